@@ -1,0 +1,12 @@
+#include "engine/Mdb_Info.h"
+
+#include "engine/SharedFile.h"
+
+Mdb_Info::Mdb_Info() { m_pPageBuf = static_cast<uint8_t*>(AllocEngineBuffer(kPageSize)); }
+
+Mdb_Info::~Mdb_Info() {
+  FreeEngineBuffer(m_pPageBuf);
+  m_pPageBuf = nullptr;
+}
+
+bool Mdb_Info::FreeBuffer(void* buffer) { return FreeEngineBuffer(buffer); }

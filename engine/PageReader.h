@@ -1,0 +1,24 @@
+#pragma once
+// Reading and decoding one page: the steps both engines' ReadPage share.
+#include <cstdint>
+
+#include "platform/core/CFile.h"
+
+// The header stores the page key RC4-encoded; its keystream at 0x3E is this value,
+// so stored key XOR PageKeyMask1 is the real key (0 for files whose pages are clear).
+constexpr uint32_t PageKeyMask1 = 0x4EBC8AFB;
+constexpr uint32_t PageKeyMask2 = 0x6A09E667;
+
+// Whether pages of a file with this stored key are encoded at all.
+bool PagesAreEncoded(uint32_t storedKey);
+
+// Reads pageSize bytes at offset into buffer (zero-filled past the end of the file)
+// and decodes them when decode is set: first with the real key; a result that is not
+// a data or definition page falls back to the page as stored when that one is, and
+// otherwise to the second mask. Throws what the file throws.
+void ReadAndDecodePage(CFile& file, uint8_t* buffer, unsigned pageSize, int64_t offset, int page,
+                       uint32_t storedKey, bool decode);
+
+// Encodes or decodes one page in place the way the database engine does (RC4 with
+// the key real key XOR page number): the same operation both ways.
+void CryptPage(uint8_t* buffer, unsigned pageSize, uint32_t key, int page);

@@ -1,0 +1,12 @@
+#include "engine/jet3/Mdb3_Info.h"
+
+#include "engine/SharedFile.h"
+
+Mdb3_Info::Mdb3_Info() { m_pPageBuf = static_cast<uint8_t*>(AllocEngineBuffer(kPageSize)); }
+
+Mdb3_Info::~Mdb3_Info() {
+  FreeEngineBuffer(m_pPageBuf);
+  m_pPageBuf = nullptr;
+}
+
+bool Mdb3_Info::FreeBuffer(void* buffer) { return FreeEngineBuffer(buffer); }

@@ -1,0 +1,23 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+#include "platform/core/ByteView.h"
+
+TEST(ByteView, ReadsLittleEndianInsideAndRefusesOutside) {
+  const uint8_t bytes[] = {0x01, 0x02, 0x03, 0x04, 0x05};
+  ByteView v(bytes, sizeof bytes);
+  uint16_t a = 0;
+  uint32_t b = 0;
+  EXPECT_TRUE(v.u16(3, a));
+  EXPECT_EQ(a, 0x0504);
+  EXPECT_FALSE(v.u16(4, a));
+  EXPECT_TRUE(v.u32(1, b));
+  EXPECT_EQ(b, 0x05040302u);
+  EXPECT_FALSE(v.u32(2, b));
+  EXPECT_FALSE(v.u32(std::numeric_limits<size_t>::max() - 1, b));  // no wrap-around
+  EXPECT_EQ(v.u16or(9, 77), 77);
+  EXPECT_TRUE(v.sub(4, 2).empty());
+  EXPECT_EQ(v.sub(1, 3).size(), 3u);
+}
