@@ -86,6 +86,10 @@ class MdbParent {
   virtual uint64_t CountTableRows(int64_t tdefPage) = 0;
   virtual int FindColumnIndex(int tdefPage, std::u16string name) = 0;
 
+  // Whether the walk's current data page is one its table no longer owns: Access
+  // leaves freed pages naming their old table, so rows there read as deleted.
+  bool CurrentPageIsStale();
+
   // Engine state, in declaration order. The main frame reads and writes some of it
   // directly (the definition row and column counts, the back pointer, the key...).
   CFile m_dbFile;

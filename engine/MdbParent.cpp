@@ -1,0 +1,3 @@
+#include "engine/MdbParent.h"
+
+bool MdbParent::CurrentPageIsStale() { return false; }  // owned-page maps: not read yet
