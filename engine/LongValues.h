@@ -1,0 +1,30 @@
+#pragma once
+// Memo and OLE Object values read from long-value pages: the bodies both engines
+// share, each driven by the engine's LongValueLayout. The engines' operations of
+// the same names call these; the calls these make back into the engine (page
+// reads, text decoding, the next step of a chain) go through its interface.
+#include <string>
+
+#include "engine/LongValueLayout.h"
+#include "engine/MdbBlob.h"
+#include "engine/MdbFieldValue.h"
+
+class MdbParent;
+
+std::u16string ReadMemoValueShared(MdbParent& engine, const LongValueLayout& layout, int column, MdbFieldValue* row,
+                                   int page);
+std::u16string ReadLvalSegmentTextShared(MdbParent& engine, const LongValueLayout& layout, MdbFieldValue* row,
+                                         int column, int flags, int page, int rowIndex);
+int GetNextLvalPageShared(MdbParent& engine, const LongValueLayout& layout, int page);
+void ReadOleValueShared(MdbParent& engine, const LongValueLayout& layout, int column, MdbFieldValue* row, int page);
+int CopyLvalChainShared(MdbParent& engine, const LongValueLayout& layout, MdbFieldValue* row, int column, int flags,
+                        int page, int rowIndex);
+bool CopyLvalSegmentShared(MdbParent& engine, const LongValueLayout& layout, MdbFieldValue* row, int column, int page,
+                           int rowIndex);
+std::u16string ReadMemoCellShared(MdbParent& engine, const LongValueLayout& layout, int tdefPage, int rowNumber,
+                                  int column);
+MdbBlob ReadBinaryCellShared(MdbParent& engine, const LongValueLayout& layout, int tdefPage, int rowNumber,
+                             int column);
+
+// Releases every value buffer of a cracked row of count values, then the row array.
+void ReleaseRowValues(MdbParent& engine, MdbFieldValue* row, int count);

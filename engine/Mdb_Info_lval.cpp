@@ -1,0 +1,57 @@
+// Memo and OLE Object values on 4096-byte long-value pages.
+#include <cstdint>
+
+#include "engine/LongValues.h"
+#include "engine/Mdb_Info.h"
+
+namespace {
+
+const LongValueLayout kLongValues{
+    .pageSize = Mdb_Info::kPageSize,
+    .rowStartTable = 14,
+    .rowEndMask = 0x1FFF,
+    .nextPageField = 21,
+    .chainDataStart = 24,
+    .oleChainLimit = 50'000'000,
+    .oleOneRowLimit = 4082,
+    .oleHeaderNeedsLowByte = false,
+    .oleRowFromDirectory = false,
+    .emptyChainRowFails = false,
+    .columnCount = [](const MdbParent& engine) { return static_cast<int>(engine.m_hdr4.columnCount); },
+    .columnType = [](const MdbParent& engine, int column) -> uint8_t {
+      if (column < 0 || static_cast<size_t>(column) >= engine.m_vecColumns4.size()) return 0;
+      return engine.m_vecColumns4[static_cast<size_t>(column)].desc.type;
+    },
+};
+
+}  // namespace
+
+std::u16string Mdb_Info::ReadMemoValue(int column, MdbFieldValue* row, int page) {
+  return ReadMemoValueShared(*this, kLongValues, column, row, page);
+}
+
+std::u16string Mdb_Info::ReadLvalSegmentText(MdbFieldValue* row, int column, int flags, int page, int rowIndex) {
+  return ReadLvalSegmentTextShared(*this, kLongValues, row, column, flags, page, rowIndex);
+}
+
+int Mdb_Info::GetNextLvalPage(int page) { return GetNextLvalPageShared(*this, kLongValues, page); }
+
+void Mdb_Info::ReadOleValue(int column, MdbFieldValue* row, int page) {
+  ReadOleValueShared(*this, kLongValues, column, row, page);
+}
+
+int Mdb_Info::CopyLvalChain(MdbFieldValue* row, int column, int flags, int page, int rowIndex) {
+  return CopyLvalChainShared(*this, kLongValues, row, column, flags, page, rowIndex);
+}
+
+bool Mdb_Info::CopyLvalSegment(MdbFieldValue* row, int column, int, int page, int rowIndex) {
+  return CopyLvalSegmentShared(*this, kLongValues, row, column, page, rowIndex);
+}
+
+std::u16string Mdb_Info::ReadMemoCell(int tdefPage, int rowNumber, int column) {
+  return ReadMemoCellShared(*this, kLongValues, tdefPage, rowNumber, column);
+}
+
+MdbBlob Mdb_Info::ReadBinaryCell(int tdefPage, int rowNumber, int column, std::u16string) {
+  return ReadBinaryCellShared(*this, kLongValues, tdefPage, rowNumber, column);
+}

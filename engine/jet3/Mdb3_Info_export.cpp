@@ -1,0 +1,37 @@
+// CSV and TSV export of one table.
+#include "engine/TextExport.h"
+#include "engine/jet3/Mdb3_Info.h"
+
+namespace {
+
+const TextExportLayout kTextExport{
+    .progressBeforeFields = true,
+    .finishWithRange = true,
+    .columnCount = [](const MdbParent& engine) { return static_cast<int>(engine.m_hdr3.columnCount); },
+    .rowTotal = [](const MdbParent& engine) { return engine.m_hdr3.rowCount; },
+};
+
+}  // namespace
+
+bool Mdb3_Info::ExportTableText(int tdefPage, std::u16string tableName, uint8_t tabSeparated,
+                                std::u16string databasePath) {
+  return ExportTableTextShared(*this, kTextExport, tdefPage, tableName, tabSeparated, databasePath);
+}
+
+bool Mdb3_Info::OpenTextExportFile(uint8_t tabSeparated, std::u16string tableName, std::u16string databasePath) {
+  return OpenTextExportFileShared(*this, tabSeparated, tableName, databasePath);
+}
+
+void Mdb3_Info::CreateOutputFile(std::u16string path, CFile& file, int) { CreateOutputFileShared(path, file); }
+
+bool Mdb3_Info::WriteColumnHeaderLine(std::u16string separator, CFile& file) {
+  return WriteColumnHeaderLineShared(*this, m_hdr3.columnCount, separator, file);
+}
+
+void Mdb3_Info::WriteCsvField(std::u16string value, int endOfRow) {
+  WriteTextFieldShared(m_csvFile, std::move(value), u',', endOfRow);
+}
+
+void Mdb3_Info::WriteTsvField(int endOfRow, std::u16string value) {
+  WriteTextFieldShared(m_tsvFile, std::move(value), u'\t', endOfRow);
+}

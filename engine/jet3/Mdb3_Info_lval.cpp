@@ -1,0 +1,58 @@
+// Memo and OLE Object values on 2048-byte long-value pages.
+#include <cstdint>
+#include <limits>
+
+#include "engine/LongValues.h"
+#include "engine/jet3/Mdb3_Info.h"
+
+namespace {
+
+const LongValueLayout kLongValues{
+    .pageSize = Mdb3_Info::kPageSize,
+    .rowStartTable = 10,
+    .rowEndMask = 0xFFF,
+    .nextPageField = 13,
+    .chainDataStart = 16,
+    .oleChainLimit = std::numeric_limits<uint64_t>::max(),
+    .oleOneRowLimit = std::numeric_limits<uint16_t>::max(),
+    .oleHeaderNeedsLowByte = true,
+    .oleRowFromDirectory = true,
+    .emptyChainRowFails = true,
+    .columnCount = [](const MdbParent& engine) { return static_cast<int>(engine.m_hdr3.columnCount); },
+    .columnType = [](const MdbParent& engine, int column) -> uint8_t {
+      if (column < 0 || static_cast<size_t>(column) >= engine.m_vecColumns3.size()) return 0;
+      return engine.m_vecColumns3[static_cast<size_t>(column)].desc.type;
+    },
+};
+
+}  // namespace
+
+std::u16string Mdb3_Info::ReadMemoValue(int column, MdbFieldValue* row, int page) {
+  return ReadMemoValueShared(*this, kLongValues, column, row, page);
+}
+
+std::u16string Mdb3_Info::ReadLvalSegmentText(MdbFieldValue* row, int column, int flags, int page, int rowIndex) {
+  return ReadLvalSegmentTextShared(*this, kLongValues, row, column, flags, page, rowIndex);
+}
+
+int Mdb3_Info::GetNextLvalPage(int page) { return GetNextLvalPageShared(*this, kLongValues, page); }
+
+void Mdb3_Info::ReadOleValue(int column, MdbFieldValue* row, int page) {
+  ReadOleValueShared(*this, kLongValues, column, row, page);
+}
+
+int Mdb3_Info::CopyLvalChain(MdbFieldValue* row, int column, int flags, int page, int rowIndex) {
+  return CopyLvalChainShared(*this, kLongValues, row, column, flags, page, rowIndex);
+}
+
+bool Mdb3_Info::CopyLvalSegment(MdbFieldValue* row, int column, int, int page, int rowIndex) {
+  return CopyLvalSegmentShared(*this, kLongValues, row, column, page, rowIndex);
+}
+
+std::u16string Mdb3_Info::ReadMemoCell(int tdefPage, int rowNumber, int column) {
+  return ReadMemoCellShared(*this, kLongValues, tdefPage, rowNumber, column);
+}
+
+MdbBlob Mdb3_Info::ReadBinaryCell(int tdefPage, int rowNumber, int column, std::u16string) {
+  return ReadBinaryCellShared(*this, kLongValues, tdefPage, rowNumber, column);
+}
