@@ -1,0 +1,184 @@
+#include "engine/FieldFormatter.h"
+
+#include <cstring>
+
+#include "engine/DateTimeText.h"
+#include "engine/DecimalDigits.h"
+#include "engine/MdbParent.h"
+#include "engine/RowValues.h"
+#include "engine/SharedFile.h"
+#include "platform/core/WideText.h"
+
+namespace {
+
+// The prefix of a calculated column's stored value; its length sits at byte 16.
+constexpr int32_t kCalculatedPrefix = 20;
+constexpr size_t kCalculatedLengthAt = 16;
+
+bool IsNumberType(int8_t type) {
+  return (type >= kTypeByte && type <= kTypeDouble) || type == kTypeNumeric;
+}
+
+// Replaces a calculated column's stored value by the result after its prefix; a
+// value too short to hold the prefix loses its data.
+void UnwrapCalculatedValue(MdbParent& engine, MdbFieldValue& value) {
+  if (!value.data || value.isNull) return;
+  const ByteView stored = StoredValueBytes(value);
+  uint32_t resultLength = 0;
+  if (value.length < kCalculatedPrefix || !stored.u32(kCalculatedLengthAt, resultLength)) {
+    engine.FreeBuffer(value.data);
+    value.data = nullptr;
+    value.length = 0;
+    return;
+  }
+  const uint32_t room = static_cast<uint32_t>(value.length - kCalculatedPrefix);
+  if (resultLength > room) resultLength = room;
+  auto* result = static_cast<uint8_t*>(AllocEngineBuffer(resultLength + 2));
+  stored.copy(kCalculatedPrefix, resultLength, result);
+  engine.FreeBuffer(value.data);
+  value.data = result;
+  value.length = static_cast<int32_t>(resultLength);
+}
+
+std::u16string YesNoText(bool yes, int mode) {
+  if (mode == FormatInsert) return yes ? u"-1" : u"0";
+  return yes ? u"True" : u"False";
+}
+
+std::u16string TypeText(MdbParent& engine, const FormatterRules& rules, const ColumnFacts& column,
+                        unsigned index, MdbFieldValue* row, int page, int mode) {
+  MdbFieldValue& value = row[index];
+  const int8_t type = column.type;
+  if (rules.emptyWithoutData && !value.data && type != kTypeYesNo) return u"";
+  const bool present = value.data && !value.isNull;
+  const ByteView bytes = StoredValueBytes(value);
+  const bool shortValue = value.length >= 0 && value.length <= rules.longestShortValue;
+
+  if (column.calculated) {
+    // The stored result decides where it does not fit the column's type: a single
+    // byte is a Yes/No result, 16 bytes a decimal.
+    if (type == kTypeYesNo) return YesNoText(present && bytes.u8or(0, 0) != 0, mode);
+    if (present && IsNumberType(type) && value.length == 1) return YesNoText(bytes.u8or(0, 0) != 0, mode);
+    if (present && IsNumberType(type) && value.length == 16) return DecimalText(bytes);
+  }
+
+  switch (type) {
+    case kTypeYesNo:
+      return YesNoText(!value.isNull, mode);
+    case kTypeByte:
+      // The first byte, whatever the stored length.
+      if (present) return text::Number(ByteView(value.data, bytes.size() + 1).u8or(0, 0));
+      break;
+    case kTypeInteger:
+      if (present && value.length == 2) return text::Number(static_cast<int16_t>(bytes.u16or(0, 0)));
+      break;
+    case kTypeLong:
+      if (present && value.length == 4) return text::Number(static_cast<int32_t>(bytes.u32or(0, 0)));
+      break;
+    case kTypeCurrency:
+      if (present && value.length == 8) return engine.FormatCurrencyValue(row, static_cast<int>(index));
+      break;
+    case kTypeSingle:
+      if (present && value.length == 4) {
+        float f;
+        const uint32_t raw = bytes.u32or(0, 0);
+        std::memcpy(&f, &raw, sizeof f);
+        return text::Format(u"%f", static_cast<double>(f));
+      }
+      break;
+    case kTypeDouble:
+      if (present && value.length == 8) {
+        double d;
+        uint64_t raw = 0;
+        bytes.u64(0, raw);
+        std::memcpy(&d, &raw, sizeof d);
+        return text::Format(u"%lf", d);
+      }
+      break;
+    case kTypeDateTime:
+      if (present && value.length == 8) return engine.FormatDateTimeValue(row, static_cast<int>(index));
+      break;
+    case kTypeBinary:
+      if (present && shortValue) return HexText(bytes);
+      break;
+    case kTypeText:
+      if (present && shortValue) return engine.DecodeTextValue(row, static_cast<int>(index), page);
+      break;
+    case kTypeOle: {
+      const bool gatherable = present && value.length >= 0;
+      if (rules.oleTextNeedsValue && !gatherable) break;
+      if (present && mode == FormatInsert) engine.ReadOleValue(static_cast<int>(index), row, page);
+      return u"OLE";
+    }
+    case kTypeMemo:
+      if (present && value.length >= 0) return engine.ReadMemoValue(static_cast<int>(index), row, page);
+      break;
+    case kTypeGuid:
+      if (present && value.length == 16) return GuidText(bytes);
+      break;
+    case kTypeNumeric:
+      if (!rules.hasNumeric) return present && shortValue ? HexText(bytes) : u" ";
+      if (present && value.length >= 17) return FormatNumericValue(bytes, column.scale);
+      break;
+    case kTypeAttachment:
+      if (present) return u"Attachement";
+      break;
+    case kTypeBigInt:
+      if (present && value.length == 8) {
+        uint64_t raw = 0;
+        bytes.u64(0, raw);
+        return text::Number(static_cast<int64_t>(raw));
+      }
+      break;
+    case kTypeExtendedDateTime:
+      if (present) return ExtendedDateTimeText(bytes);
+      break;
+    default:
+      // A type this program does not know: its bytes, as for Binary.
+      if (present && shortValue) return HexText(bytes);
+      break;
+  }
+  return u" ";
+}
+
+}  // namespace
+
+std::u16string FormatFieldText(MdbParent& engine, const FormatterRules& rules, const ColumnFacts& column,
+                               unsigned columnIndex, MdbFieldValue* row, int page, int mode) {
+  MdbFieldValue& value = row[columnIndex];
+  if (column.calculated) UnwrapCalculatedValue(engine, value);
+  std::u16string text = TypeText(engine, rules, column, columnIndex, row, page, mode);
+  // An OLE value gathered for the writer stays with the value; the writer releases it.
+  if (column.type != kTypeOle || mode != FormatInsert) {
+    engine.FreeBuffer(value.data);
+    value.data = nullptr;
+  }
+  return text;
+}
+
+std::u16string DateTimeValueText(const MdbFieldValue& value) {
+  uint64_t raw = 0;
+  if (!StoredValueBytes(value).u64(0, raw)) return u" ";
+  double days;
+  std::memcpy(&days, &raw, sizeof days);
+  return OleDateText(days);
+}
+
+std::u16string GuidText(ByteView b) {
+  uint8_t g[16];
+  if (!b.copy(0, 16, g)) return u" ";
+  return text::Format(u"{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g[3], g[2], g[1],
+                      g[0], g[5], g[4], g[7], g[6], g[8], g[9], g[10], g[11], g[12], g[13], g[14], g[15]);
+}
+
+std::u16string HexText(ByteView bytes) {
+  static const char16_t kDigits[] = u"0123456789ABCDEF";
+  std::u16string out = u"0x";
+  out.reserve(2 + 2 * bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const uint8_t b = bytes.u8or(i, 0);
+    out.push_back(kDigits[b >> 4]);
+    out.push_back(kDigits[b & 0xF]);
+  }
+  return out;
+}

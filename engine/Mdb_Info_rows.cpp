@@ -1,0 +1,141 @@
+// Taking one row of the current data page apart into values.
+#include <algorithm>
+
+#include "engine/Mdb_Info.h"
+#include "engine/RowValues.h"
+
+namespace {
+
+constexpr int64_t kPage = Mdb_Info::kPageSize;
+constexpr unsigned kFirstEntryAt = 14;
+constexpr uint16_t kDeletedFlag = 0x4000;
+// Place of a row's variable-column index that stands for no entry at all.
+constexpr unsigned kNoVariableEntry = 255;
+
+// A row's start from its offset entry; 0x1000 itself (the page end) stays.
+int64_t RowStart(uint16_t entry) {
+  if (entry & kDeletedFlag) return entry & 0xFFF;
+  return entry > 0x1000 ? entry & 0xFFF : entry;
+}
+
+// A row's inclusive end from the offset entry of the row before it.
+int64_t RowEndBefore(uint16_t previousEntry) {
+  const int32_t end = static_cast<int32_t>(previousEntry) - 1;
+  if ((end & kDeletedFlag) || end > 0x1000) return end & 0xFFF;
+  return end;
+}
+
+}  // namespace
+
+MdbFieldValue* Mdb_Info::ReadRowOnPage(int row) {
+  if (!ReadPage(m_nCurPage)) return nullptr;
+  if (row < 0 || 2 * static_cast<int64_t>(row) + 16 >= kPage) return nullptr;
+  const ByteView page(m_pPageBuf, kPage);
+  const uint16_t entry = page.u16or(kFirstEntryAt + 2 * row, 0);
+  const int64_t start = RowStart(entry);
+  const int64_t end = row == 0 ? 0xFFF : RowEndBefore(page.u16or(kFirstEntryAt + 2 * (row - 1), 0));
+  MdbFieldValue* values = CrackRow(start, end);
+  // Rows on a page the table no longer owns are leftovers: they read as deleted.
+  if (values && ((entry & kDeletedFlag) || CurrentPageIsStale())) values[0].deleted = 1;
+  return values;
+}
+
+MdbFieldValue* Mdb_Info::CrackRow(int64_t rowStart, int64_t rowEnd) {
+  const unsigned columnCount = m_hdr4.columnCount;
+  if (columnCount == 0 || columnCount > 255) return nullptr;
+  // A failed definition load can leave the header counting more columns than the
+  // list holds, and the frame can hand in a list longer than the header says: the
+  // array covers both, the walk only the columns that exist.
+  const size_t listed = std::min<size_t>(columnCount, m_vecColumns4.size());
+  const size_t slots = std::max<size_t>(columnCount, m_vecColumns4.size());
+  MdbFieldValue* values = AllocateRowValues(slots);
+  for (size_t i = 0; i < listed; ++i) values[i].isFixed = m_vecColumns4[i].desc.flags & 1;
+
+  const uint64_t start = static_cast<uint64_t>(rowStart);
+  const uint64_t end = static_cast<uint64_t>(rowEnd);
+  if (start > kPage - 2 || !ReadPage(m_nCurPage)) {
+    FreeBuffer(values);
+    return nullptr;
+  }
+  const ByteView page(m_pPageBuf, kPage);
+
+  const unsigned storedColumns = page.u16or(start, 0);
+  const uint64_t bitmapSize = storedColumns == 0 ? 1 : (storedColumns - 1) / 8 + 1;
+  const uint64_t bitmapAt = end - bitmapSize + 1;
+  const ByteView bitmap = bitmapAt == 0 || bitmapAt > kPage ? ByteView() : page.sub(bitmapAt, kPage - bitmapAt);
+
+  bool anyVariable = false;
+  for (size_t i = 0; i < slots; ++i) {
+    MdbFieldValue& value = values[i];
+    value.columnIndex = static_cast<int16_t>(i);
+    if (i >= listed) {
+      value.isNull = 1;
+      continue;
+    }
+    const Jet4ColumnDescriptor& desc = m_vecColumns4[i].desc;
+    value.isNull = !NullBitmapBitSet(bitmap, desc.columnNumber);
+    if (desc.flags & 1) value.length = desc.length;
+    else anyVariable = true;
+  }
+
+  // The variable-offset table sits below the row's count of variable columns; when
+  // it does not lie inside the page no value is copied at all.
+  unsigned variableCount = 0;
+  int64_t entriesAt = 0;
+  if (anyVariable) {
+    const uint64_t countAt = end - bitmapSize - 1;
+    if (countAt < 1 || countAt > kPage - 1) return values;
+    variableCount = page.u8or(countAt, 0);
+    const uint64_t lastEntryAt = end - bitmapSize - 3 - 2 * variableCount;
+    if (lastEntryAt < 1 || lastEntryAt > kPage - 2) return values;
+    entriesAt = static_cast<int64_t>(countAt) - 2;
+  }
+
+  for (size_t i = 0; i < listed; ++i) {
+    const Jet4ColumnDescriptor& desc = m_vecColumns4[i].desc;
+    MdbFieldValue& value = values[i];
+    if (desc.flags & 1) {
+      // Rows written before a column was added hold fewer columns than the table.
+      if (desc.columnNumber >= storedColumns) {
+        MarkMissing(value);
+        continue;
+      }
+      value.offset = static_cast<int32_t>(start + desc.fixedOffset);
+      if (desc.length > 0) value.data = CopyValueBytes(page, start + 2 + desc.fixedOffset, desc.length, 2);
+      continue;
+    }
+
+    const unsigned varIndex = desc.varIndex;
+    if (varIndex == kNoVariableEntry) continue;
+    if (varIndex >= variableCount) {
+      MarkMissing(value);
+      continue;
+    }
+    const int64_t firstAt = entriesAt - 2 * static_cast<int64_t>(varIndex);
+    const int64_t nextAt = firstAt - 2;
+    uint16_t first = 0, next = 0;
+    if (nextAt < 0 || firstAt > kPage - 2 || !page.u16(firstAt, first) || !page.u16(nextAt, next)) continue;
+    const int32_t length = static_cast<int32_t>(next) - static_cast<int32_t>(first);
+    const uint64_t offset = start + first;
+    value.offset = static_cast<int32_t>(offset);
+    if (length <= 0 || length >= kPage) {
+      value.length = 0;
+      continue;
+    }
+    value.length = length;
+    if (offset + length < static_cast<uint64_t>(kPage)) value.data = CopyValueBytes(page, offset, length, 2);
+  }
+  return values;
+}
+
+bool Mdb_Info::IsSingleByteText(int column, MdbFieldValue* row) {
+  if (!row || column < 0 || static_cast<size_t>(column) >= m_vecColumns4.size()) return false;
+  const MdbFieldValue& value = row[column];
+  if (value.length <= 1) return true;
+  if (!value.data) return false;
+  const ByteView bytes(value.data, static_cast<size_t>(value.length));
+  int zeros = 0;
+  for (size_t i = 1; i < bytes.size(); i += 2)
+    if (bytes.u8or(i, 1) == 0) ++zeros;
+  return zeros == value.length / 2;
+}

@@ -1,0 +1,51 @@
+// Value texts: the formatter's type table and the conversions beneath it.
+#include "engine/DecimalDigits.h"
+#include "engine/FieldFormatter.h"
+#include "engine/Mdb_Info.h"
+#include "engine/RowValues.h"
+#include "engine/TextDecoding.h"
+
+namespace {
+
+constexpr FormatterRules kJet4Rules{510, false, false, true};
+// Descriptor byte 16: both bits mark an ACE calculated column.
+constexpr uint8_t kCalculatedBits = 0xC0;
+
+}  // namespace
+
+std::u16string Mdb_Info::FormatFieldValue(unsigned column, MdbFieldValue* row, int page, int mode) {
+  if (!row || column >= m_vecColumns4.size()) return u"";
+  const Jet4ColumnDescriptor& desc = m_vecColumns4[column].desc;
+  const ColumnFacts facts{static_cast<int8_t>(desc.type), desc.scale, (desc.flags2 & kCalculatedBits) == kCalculatedBits};
+  return FormatFieldText(*this, kJet4Rules, facts, column, row, page, mode);
+}
+
+std::u16string Mdb_Info::FormatCurrencyValue(MdbFieldValue* row, int column) {
+  if (!row || column < 0) return u" ";
+  return CurrencyText(StoredValueBytes(row[column]), DigitsToText);
+}
+
+std::u16string Mdb_Info::FormatDateTimeValue(MdbFieldValue* row, int column) {
+  if (!row || column < 0) return u" ";
+  return DateTimeValueText(row[column]);
+}
+
+std::u16string Mdb_Info::DecodeTextValue(MdbFieldValue* row, int column, int) {
+  if (!row || column < 0 || !row[column].data || row[column].length < 0) return u" ";
+  return DecodeJet4Text(StoredValueBytes(row[column]));
+}
+
+int Mdb_Info::MultiplyDecimalDigits(uint8_t* accumulator, int multiplier, const uint8_t* digits) {
+  return MultiplyDecimalDigits20(accumulator, multiplier, digits,
+                                 [this](uint8_t* d) { return PropagateDecimalCarry(d); });
+}
+
+int Mdb_Info::PropagateDecimalCarry(uint8_t* digits) { return PropagateDecimalCarry20(digits); }
+
+void Mdb_Info::TrimTrailingZeros(char* buffer, int length) { ::TrimTrailingZeros(buffer, length); }
+
+std::u16string Mdb_Info::FormatDollarAmount(uint8_t* digits, int scale, char* buffer) {
+  return ::FormatDollarAmount(digits, scale, buffer);
+}
+
+bool Mdb_Info::CompareBytes(const uint8_t* a, const uint8_t* b, int count) { return ::CompareBytes(a, b, count); }

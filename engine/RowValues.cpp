@@ -1,0 +1,31 @@
+#include "engine/RowValues.h"
+
+#include "engine/SharedFile.h"
+
+MdbFieldValue* AllocateRowValues(size_t count) {
+  return static_cast<MdbFieldValue*>(AllocEngineBuffer(count * sizeof(MdbFieldValue)));
+}
+
+uint8_t* CopyValueBytes(ByteView page, size_t at, size_t length, size_t padding) {
+  if (!page.contains(at, length)) return nullptr;
+  auto* buffer = static_cast<uint8_t*>(AllocEngineBuffer(length + padding));
+  page.copy(at, length, buffer);
+  return buffer;
+}
+
+bool NullBitmapBitSet(ByteView bitmap, unsigned columnNumber) {
+  uint8_t byte = 0;
+  if (!bitmap.u8(columnNumber / 8, byte)) return false;
+  return (byte >> (columnNumber % 8)) & 1;
+}
+
+ByteView StoredValueBytes(const MdbFieldValue& value) {
+  return ByteView(value.data, value.length > 0 ? static_cast<size_t>(value.length) : 0);
+}
+
+void MarkMissing(MdbFieldValue& value) {
+  value.data = nullptr;
+  value.offset = 0;
+  value.length = 0;
+  value.isNull = 1;
+}

@@ -1,0 +1,160 @@
+// Taking one row of the current Jet 3 data page apart into values. Variable offsets
+// are single bytes counted from a row base modulo 256; rows longer than 256 bytes
+// carry a jump table between the offsets and the variable-column count.
+#include <algorithm>
+
+#include "engine/RowValues.h"
+#include "engine/jet3/Mdb3_Info.h"
+
+namespace {
+
+constexpr int64_t kPage = Mdb3_Info::kPageSize;
+constexpr unsigned kFirstEntryAt = 10;
+constexpr uint8_t kYesNoType = 1;
+
+// A byte of the page at a signed place; false outside the page.
+bool PageByte(ByteView page, int64_t at, uint8_t& out) { return at >= 0 && page.u8(static_cast<size_t>(at), out); }
+
+}  // namespace
+
+MdbFieldValue* Mdb3_Info::ReadRowOnPage(int row) {
+  if (!ReadPage(m_nCurPage)) return nullptr;
+  if (row < 0 || kFirstEntryAt + 2 * static_cast<int64_t>(row) + 2 > kPage) return nullptr;
+  const ByteView page(m_pPageBuf, kPage);
+  const uint16_t entry = page.u16or(kFirstEntryAt + 2 * row, 0);
+  // Any bit above the page offset marks the row deleted.
+  const bool deleted = entry > 0x7FF;
+  const int64_t start = deleted ? entry & 0x7FF : entry;
+  int64_t end = kPage - 1;
+  if (row > 0) {
+    end = (page.u16or(kFirstEntryAt + 2 * (row - 1), 0) & 0x1FFF) - 1;
+    if (end > 0x7FF) end %= kPage;
+  }
+  MdbFieldValue* values = CrackRow(start, end);
+  // Rows on a page the table no longer owns are leftovers: they read as deleted.
+  if (values && (deleted || CurrentPageIsStale())) values[0].deleted = 1;
+  return values;
+}
+
+MdbFieldValue* Mdb3_Info::CrackRow(int64_t rowStart, int64_t rowEnd) {
+  uint64_t unsignedStart = static_cast<uint64_t>(rowStart);
+  if (unsignedStart == static_cast<uint64_t>(kPage)) return nullptr;
+  const int64_t start = static_cast<int64_t>(unsignedStart % kPage);
+  const int64_t end = rowEnd;
+
+  const unsigned columnCount = m_hdr3.columnCount;
+  if (columnCount == 0 || columnCount > 255) return nullptr;
+  // The array covers the header's count and the list; the walk only listed columns.
+  const size_t listed = std::min<size_t>(columnCount, m_vecColumns3.size());
+  const size_t slots = std::max<size_t>(columnCount, m_vecColumns3.size());
+  MdbFieldValue* values = AllocateRowValues(slots);
+  for (size_t i = 0; i < listed; ++i) values[i].isFixed = m_vecColumns3[i].desc.flags & 1;
+  auto giveUp = [&]() -> MdbFieldValue* {
+    FreeBuffer(values);
+    return nullptr;
+  };
+  if (!ReadPage(m_nCurPage)) return giveUp();
+  const ByteView page(m_pPageBuf, kPage);
+
+  const unsigned storedColumns = page.u8or(start, 0);
+  if (storedColumns == 0) return giveUp();
+
+  // The fixed-data area's end: where the variable data of a packed row begins.
+  int64_t fixedEnd = 1;
+  for (size_t i = 0; i < slots; ++i) {
+    values[i].columnIndex = static_cast<int16_t>(i);
+    if (i >= listed) continue;
+    const Jet3ColumnDescriptor& desc = m_vecColumns3[i].desc;
+    if (!(desc.flags & 1)) continue;
+    values[i].length = desc.length;
+    if (desc.type != kYesNoType) fixedEnd += desc.length;
+  }
+
+  const int64_t bitmapSize = (storedColumns - 1) / 8 + 1;
+  const int64_t bitmapAt = end - bitmapSize + 1;
+  if (bitmapAt < 1 || end > kPage - 1) return giveUp();
+  const ByteView bitmap = page.sub(static_cast<size_t>(bitmapAt), static_cast<size_t>(bitmapSize));
+  const int64_t variableCount = page.u8or(static_cast<size_t>(end - bitmapSize), 0);
+  for (size_t i = 0; i < slots; ++i)
+    values[i].isNull = i >= listed || !NullBitmapBitSet(bitmap, m_vecColumns3[i].desc.columnNumber);
+
+  const uint64_t belowOffsets = static_cast<uint64_t>(end - bitmapSize - 1 - variableCount);
+  if (belowOffsets > static_cast<uint64_t>(kPage - 1)) return giveUp();
+
+  for (size_t i = 0; i < listed; ++i) {
+    const Jet3ColumnDescriptor& desc = m_vecColumns3[i].desc;
+    MdbFieldValue& value = values[i];
+    if (!(desc.flags & 1)) continue;
+    // Rows written before a column was added hold fewer columns than the table.
+    if (desc.columnNumber >= storedColumns) {
+      MarkMissing(value);
+      continue;
+    }
+    if (value.isNull) continue;
+    const int64_t offset = start + 1 + desc.fixedOffset;
+    value.offset = static_cast<int32_t>(offset);
+    if (desc.length >= 1 && desc.length <= kPage - 1)
+      value.data = CopyValueBytes(page, static_cast<size_t>(offset), desc.length, 1);
+  }
+
+  // Row base and jump table: offsets count from the base modulo 256, and the entries
+  // sit above a jump table of one byte per further 256 bytes of row.
+  int64_t jumpsFromLength = 0, jumps = 0, base = start;
+  if (fixedEnd >= 256) {
+    if (end > start) jumpsFromLength = (end - start) / 256;
+    jumps = 1;
+    base = start + 256 * (fixedEnd / 256);
+  }
+  int64_t p = base;
+  while (p + 256 < end - bitmapSize - 1 - variableCount - jumps) {
+    p += 256;
+    ++jumps;
+  }
+  if (p >= 256 && jumpsFromLength != 0 && jumpsFromLength != jumps) jumps = jumpsFromLength;
+
+  int64_t entryAt = end - bitmapSize - jumps - 1;
+  uint8_t byte = 0;
+  if (!PageByte(page, entryAt, byte)) return values;
+  if (byte == 0xFF) {  // a jump table's filler entry
+    if (!PageByte(page, --entryAt, byte)) return values;
+  }
+  int64_t cur = byte;
+  if (cur == 0 && variableCount != 0) {
+    do {
+      if (!PageByte(page, --entryAt, byte)) return values;
+    } while (byte == 0 || byte == 0xFF);
+    cur = byte;
+    if (p != base) {
+      if (!PageByte(page, --entryAt, byte)) return values;
+      cur = byte;
+    }
+  }
+  uint8_t endOfData = 0;
+  if (!PageByte(page, entryAt - variableCount, endOfData)) return values;
+
+  int64_t k = 0;
+  for (size_t i = 0; i < listed; ++i) {
+    const Jet3ColumnDescriptor& desc = m_vecColumns3[i].desc;
+    MdbFieldValue& value = values[i];
+    if (desc.flags & 1) continue;
+    ++k;
+    if (k > variableCount) {
+      MarkMissing(value);
+      continue;
+    }
+    uint8_t nextByte = endOfData;
+    if (k != variableCount && !PageByte(page, entryAt - k, nextByte)) continue;
+    int64_t length = static_cast<int64_t>(nextByte) - cur;
+    if (length == 0) continue;
+    while (length < 0) length += 256;
+    const int64_t offset = base + cur;
+    value.offset = static_cast<int32_t>(offset);
+    value.length = static_cast<int32_t>(length);
+    if (length >= 1 && offset + length <= kPage)
+      value.data = CopyValueBytes(page, static_cast<size_t>(offset), static_cast<size_t>(length), 2);
+    cur += length;
+  }
+  return values;
+}
+
+bool Mdb3_Info::IsSingleByteText(int, MdbFieldValue*) { return false; }

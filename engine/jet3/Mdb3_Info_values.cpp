@@ -1,0 +1,51 @@
+// Value texts of Jet 3: the shared type table with 255-byte Text and Binary values,
+// no Numeric type, single-byte text and the 20-digit Currency text.
+#include "engine/DecimalDigits.h"
+#include "engine/FieldFormatter.h"
+#include "engine/RowValues.h"
+#include "engine/TextDecoding.h"
+#include "engine/jet3/Mdb3_Info.h"
+
+namespace {
+
+constexpr FormatterRules kJet3Rules{255, true, true, false};
+
+}  // namespace
+
+std::u16string Mdb3_Info::FormatFieldValue(unsigned column, MdbFieldValue* row, int page, int mode) {
+  // Callers pass loaded columns only; anything else still gets the empty text.
+  if (!row || column >= m_vecColumns3.size()) return u"";
+  const Jet3ColumnDescriptor& desc = m_vecColumns3[column].desc;
+  const ColumnFacts facts{static_cast<int8_t>(desc.type), 0, false};
+  return FormatFieldText(*this, kJet3Rules, facts, column, row, page, mode);
+}
+
+std::u16string Mdb3_Info::FormatCurrencyValue(MdbFieldValue* row, int column) {
+  if (!row || column < 0) return u" ";
+  return CurrencyText(StoredValueBytes(row[column]), DigitsToText20);
+}
+
+std::u16string Mdb3_Info::FormatDateTimeValue(MdbFieldValue* row, int column) {
+  if (!row || column < 0) return u" ";
+  return DateTimeValueText(row[column]);
+}
+
+std::u16string Mdb3_Info::DecodeTextValue(MdbFieldValue* row, int column, int) {
+  if (!row || column < 0 || !row[column].data || row[column].length < 0) return u" ";
+  return DecodeJet3Text(StoredValueBytes(row[column]));
+}
+
+int Mdb3_Info::MultiplyDecimalDigits(uint8_t* accumulator, int multiplier, const uint8_t* digits) {
+  return MultiplyDecimalDigits20(accumulator, multiplier, digits,
+                                 [this](uint8_t* d) { return PropagateDecimalCarry(d); });
+}
+
+int Mdb3_Info::PropagateDecimalCarry(uint8_t* digits) { return PropagateDecimalCarry20(digits); }
+
+void Mdb3_Info::TrimTrailingZeros(char* buffer, int length) { ::TrimTrailingZeros(buffer, length); }
+
+std::u16string Mdb3_Info::FormatDollarAmount(uint8_t* digits, int scale, char* buffer) {
+  return ::FormatDollarAmount(digits, scale, buffer);
+}
+
+bool Mdb3_Info::CompareBytes(const uint8_t* a, const uint8_t* b, int count) { return ::CompareBytes(a, b, count); }
