@@ -15,6 +15,7 @@
 #include "engine/MdbIndex.h"
 #include "engine/MdbRealIndex.h"
 #include "engine/MdbTableEntry.h"
+#include "engine/OwnedPagesMap.h"
 #include "platform/core/CFile.h"
 #include "platform/core/WinTypes.h"
 
@@ -121,4 +122,8 @@ class MdbParent {
   std::vector<std::u16string> m_vecIndexNames;
   std::vector<MdbIndex> m_vecIndexes;
   uint8_t m_bLoadIndexes = 0;
+
+  // Owned-pages map of the table the walk visits, read by SeekDataPage when the
+  // walk turns to another table and forgotten by each scan.
+  OwnedPagesMap m_ownedPages;
 };

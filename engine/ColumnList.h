@@ -1,0 +1,156 @@
+#pragma once
+// The loaded column list of a table and what both engines do with it: read it from
+// a definition, sort it, look names up in it, and put the catalog's fixed layout in
+// its place. Templated on the generation's column descriptor.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/MdbColumn.h"
+#include "engine/NameRules.h"
+#include "platform/core/ByteView.h"
+#include "platform/core/WideText.h"
+
+// How a generation stores the column names behind its descriptors: a length field,
+// then that many bytes of text.
+struct NameEntryFormat {
+  size_t lengthBytes;     // width of the length field
+  unsigned longestName;   // larger lengths (and 0) are no name
+  std::u16string (*decode)(ByteView bytes);
+};
+
+inline constexpr NameEntryFormat kJet4NameEntries{2, 510, DecodeUtf16Name};
+inline constexpr NameEntryFormat kJet3NameEntries{1, 255, DecodeSingleByteName};
+
+// The length field of a name entry; false when it lies outside the definition.
+inline bool ReadNameLength(ByteView definition, uint64_t at, size_t width, uint32_t& length) {
+  if (width == 2) {
+    uint16_t value = 0;
+    if (!definition.u16(at, value)) return false;
+    length = value;
+    return true;
+  }
+  uint8_t value = 0;
+  if (!definition.u8(at, value)) return false;
+  length = value;
+  return true;
+}
+
+// Reads `count` descriptors from `start` and the name entries behind them, appending
+// one column each. A descriptor outside the definition leaves the column zeroed; a
+// name that cannot be read, or is empty once cleaned, becomes "Column_<position>".
+// False when a descriptor ends beyond the file or the rest of the list could not
+// fit in it. `sectionEnd` is where the last name entry ends: the index section.
+template <class Descriptor>
+bool ReadColumnList(ByteView definition, size_t start, unsigned count, uint64_t fileLength,
+                    const NameEntryFormat& format, std::vector<MdbColumn<Descriptor>>& columns, uint64_t& sectionEnd) {
+  constexpr uint64_t kSize = sizeof(Descriptor);
+  uint64_t entriesBefore = 0;  // bytes of the name entries of the columns before this one
+  for (unsigned position = 1; position <= count; ++position) {
+    MdbColumn<Descriptor> column;
+    const uint64_t at = start + kSize * (position - 1);
+    uint64_t entry = UINT64_MAX;  // beyond every definition
+    if (definition.copy(at, kSize, &column.desc)) {
+      const uint64_t behind = at + kSize;
+      const uint64_t rest = kSize * (count - position) + entriesBefore;
+      if (behind > fileLength || rest >= fileLength) return false;
+      entry = behind + rest;
+    }
+
+    uint32_t length = 0;
+    const bool lengthRead = ReadNameLength(definition, entry, format.lengthBytes, length);
+    entriesBefore += format.lengthBytes + (lengthRead ? length : 0);
+
+    std::u16string name;
+    ByteView bytes = lengthRead ? definition.sub(entry + format.lengthBytes, length) : ByteView();
+    if (length >= 1 && length <= format.longestName && !bytes.empty()) {
+      std::u16string cleaned = FilterNonAsciiNameShared(StripInvalidNameCharsShared(format.decode(bytes)), length);
+      name = text::Trim(cleaned);
+    }
+    if (name.empty()) {
+      column.name.name = ReplacementColumnName(position);
+      column.name.storedLength = static_cast<uint16_t>(column.name.name.size());
+    } else {
+      column.name.name = std::move(name);
+      column.name.storedLength = static_cast<uint16_t>(length);
+    }
+    columns.push_back(std::move(column));
+  }
+  sectionEnd = start + kSize * count + entriesBefore;
+  return true;
+}
+
+// Selection sort of the first `count` columns by key(descriptor), unsigned. Equal
+// keys are not kept in order: a later column only replaces the smallest found so
+// far when its key is strictly smaller, and the winner is swapped into place.
+template <class Descriptor, class Key>
+void SortColumnsByKey(std::vector<MdbColumn<Descriptor>>& columns, size_t count, Key key) {
+  count = std::min(count, columns.size());
+  for (size_t p = 0; p + 1 < count; ++p) {
+    size_t smallest = p;
+    for (size_t q = p + 1; q < count; ++q) {
+      if (key(columns[q].desc) < key(columns[smallest].desc)) smallest = q;
+    }
+    if (smallest != p) std::swap(columns[p], columns[smallest]);
+  }
+}
+
+// The name at a position; "" outside the list.
+template <class Descriptor>
+std::u16string ColumnNameAt(const std::vector<MdbColumn<Descriptor>>& columns, int position) {
+  if (position < 0 || static_cast<size_t>(position) >= columns.size()) return u"";
+  return columns[position].name.name;
+}
+
+// The first of the first `count` columns named exactly `name` (case-sensitive), or -1.
+template <class Descriptor>
+int FindColumnPosition(const std::vector<MdbColumn<Descriptor>>& columns, size_t count, std::u16string_view name) {
+  count = std::min(count, columns.size());
+  for (size_t i = 0; i < count; ++i) {
+    if (columns[i].name.name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// The catalog's columns as Access lays them out, for a catalog whose own definition
+// cannot be read. Jet 4 takes the first four, Jet 3 all eight.
+struct CatalogColumn {
+  const char16_t* name;
+  uint8_t type;
+  uint16_t number;
+  uint16_t varIndex;
+  uint8_t flags;
+  uint16_t fixedOffset;
+  uint16_t length;
+};
+
+inline constexpr CatalogColumn kCatalogColumns[] = {
+    {u"Id", 4, 0, 0, 0x13, 0, 4},
+    {u"ParentId", 4, 1, 0, 0x13, 4, 4},
+    {u"Name", 10, 2, 0, 0x12, 0xADF0, 255},
+    {u"Type", 3, 3, 1, 0x13, 8, 2},
+    {u"DateCreate", 8, 4, 1, 0x13, 10, 8},
+    {u"DateUpdate", 8, 5, 1, 0x13, 18, 8},
+    {u"Owner", 9, 6, 1, 0x32, 0xADF0, 255},
+    {u"Flags", 4, 7, 2, 0x13, 26, 4},
+};
+
+template <class Descriptor>
+void BuildCatalogColumns(std::vector<MdbColumn<Descriptor>>& columns, size_t count) {
+  columns.clear();
+  for (size_t i = 0; i < count && i < std::size(kCatalogColumns); ++i) {
+    const CatalogColumn& layout = kCatalogColumns[i];
+    MdbColumn<Descriptor> column;
+    column.desc.type = layout.type;
+    column.desc.columnNumber = layout.number;
+    column.desc.varIndex = layout.varIndex;
+    column.desc.flags = layout.flags;
+    column.desc.fixedOffset = layout.fixedOffset;
+    column.desc.length = layout.length;
+    column.name.name = layout.name;
+    column.name.storedLength = static_cast<uint16_t>(column.name.name.size());
+    columns.push_back(std::move(column));
+  }
+}

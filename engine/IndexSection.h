@@ -1,0 +1,34 @@
+#pragma once
+// Pieces of a definition's index section that both generations read alike.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/MdbColumn.h"
+#include "engine/MdbRealIndex.h"
+#include "platform/core/ByteView.h"
+
+// The 10-entry column map of a real index at `at`, every entry kept as read (end
+// markers included); a map cut short by the end of the definition keeps the
+// entries read.
+MdbRealIndex ReadRealIndexMap(ByteView definition, size_t at);
+
+// "Id , Code " style text of the columns a real index's map names, up to the first
+// 0xFFFF; columns numbered past the list are left out. Column numbers are positions
+// in the list as loaded (descriptor order). With fixedColumnMakesUnique, a
+// fixed-length column in the map sets `unique`.
+template <class Descriptor>
+std::u16string IndexColumnText(const std::vector<MdbColumn<Descriptor>>& columns, const MdbRealIndex& real,
+                               bool fixedColumnMakesUnique, uint8_t& unique) {
+  std::u16string text;
+  for (const MdbIndexColumn& entry : real.columns) {
+    if (entry.columnNumber == 0xFFFF) break;
+    if (entry.columnNumber >= columns.size()) continue;
+    const MdbColumn<Descriptor>& column = columns[entry.columnNumber];
+    text += column.name.name;
+    text += u" , ";
+    if (fixedColumnMakesUnique && (column.desc.flags & 1)) unique = 1;
+  }
+  if (text.size() >= 2) text.resize(text.size() - 2);
+  return text;
+}

@@ -1,0 +1,109 @@
+#include "engine/OwnedPagesMap.h"
+
+#include <climits>
+
+#include "engine/MdbParent.h"
+
+namespace {
+
+constexpr uint8_t kDataPage = 1;
+constexpr uint8_t kDefinitionPage = 2;
+constexpr uint8_t kUsageBitmapPage = 5;
+constexpr uint16_t kRowFlags = 0xC000;  // deleted, or moved to another page
+constexpr uint16_t kRowOffsetMask = 0x1FFF;
+constexpr size_t kBitmapPageHead = 4;
+
+bool ReadPageOfType(MdbParent& engine, const PageGeometry& geometry, uint64_t page, uint8_t type) {
+  if (page == 0 || page > INT_MAX || !engine.ReadPage(static_cast<int>(page))) return false;
+  return ByteView(engine.m_pPageBuf, geometry.pageSize).u8or(0, 0) == type;
+}
+
+// Calls mark(first + n) for every set bit n of the bitmap, low bit first.
+template <class Mark>
+void ForEachSetBit(ByteView bitmap, uint64_t first, Mark mark) {
+  uint8_t bits = 0;
+  for (size_t i = 0; bitmap.u8(i, bits); ++i) {
+    for (unsigned k = 0; bits != 0; ++k, bits >>= 1) {
+      if (bits & 1) mark(first + i * 8 + k);
+    }
+  }
+}
+
+}  // namespace
+
+void OwnedPagesMap::Forget() {
+  m_tdefPage = -1;
+  m_readable = false;
+  m_owned.clear();
+}
+
+bool OwnedPagesMap::Owns(int64_t page) const {
+  return m_readable && page >= 0 && static_cast<uint64_t>(page) < m_owned.size() && m_owned[page];
+}
+
+void OwnedPagesMap::Mark(uint64_t page) {
+  if (page < m_owned.size()) m_owned[page] = true;
+}
+
+void OwnedPagesMap::Load(MdbParent& engine, const PageGeometry& geometry, int64_t tdefPage) {
+  Forget();
+  m_tdefPage = tdefPage;
+  const ByteView page(engine.m_pPageBuf, geometry.pageSize);
+
+  if (tdefPage < 0 || !ReadPageOfType(engine, geometry, static_cast<uint64_t>(tdefPage), kDefinitionPage)) return;
+  uint32_t mapField = 0;
+  if (!page.u32(geometry.ownedMapOffset, mapField)) return;
+  const unsigned rowIndex = mapField & 0xFF;
+  if (!ReadPageOfType(engine, geometry, mapField >> 8, kDataPage)) return;
+
+  // The map is one row of that data page; rows run from their offset entry to the
+  // start of the row before them (row 0 to the end of the page).
+  uint16_t rowCount = 0, entry = 0, endEntry = 0;
+  if (!page.u16(geometry.rowCountOffset, rowCount) || rowIndex >= rowCount) return;
+  if (!page.u16(geometry.rowTableOffset + 2 * rowIndex, entry) || (entry & kRowFlags)) return;
+  size_t end = geometry.pageSize;
+  if (rowIndex > 0) {
+    if (!page.u16(geometry.rowTableOffset + 2 * (rowIndex - 1), endEntry)) return;
+    end = endEntry & kRowOffsetMask;
+  }
+  const size_t start = entry & kRowOffsetMask;
+  if (start >= end) return;
+  ByteView inPage = page.sub(start, end - start);
+  if (inPage.empty()) return;
+  // The paged form reads further pages into the page buffer: keep the row apart.
+  std::vector<uint8_t> rowBytes(inPage.data(), inPage.data() + inPage.size());
+  ByteView row(rowBytes.data(), rowBytes.size());
+
+  m_owned.assign(engine.m_nPageCount + 1, false);
+  bool read = false;
+  switch (row.u8or(0, 0xFF)) {
+    case 0: read = ReadInlineMap(row); break;
+    case 1: read = ReadPagedMap(engine, geometry, row); break;
+    default: break;
+  }
+  m_readable = read;
+  if (!read) m_owned.clear();
+}
+
+// Type 0: the first page the map covers, then one bit per page.
+bool OwnedPagesMap::ReadInlineMap(ByteView row) {
+  uint32_t firstPage = 0;
+  if (!row.u32(1, firstPage)) return false;
+  ForEachSetBit(row.sub(5, row.size() - 5), firstPage, [this](uint64_t p) { Mark(p); });
+  return true;
+}
+
+// Type 1: a list of bitmap pages, each covering the same number of pages in turn;
+// 0 stands for a stretch where the table owns nothing.
+bool OwnedPagesMap::ReadPagedMap(MdbParent& engine, const PageGeometry& geometry, ByteView row) {
+  const uint64_t pagesPerBitmap = static_cast<uint64_t>(geometry.pageSize - kBitmapPageHead) * 8;
+  const ByteView page(engine.m_pPageBuf, geometry.pageSize);
+  uint32_t bitmapPage = 0;
+  for (size_t j = 0; row.u32(1 + 4 * j, bitmapPage); ++j) {
+    if (bitmapPage == 0) continue;
+    if (!ReadPageOfType(engine, geometry, bitmapPage, kUsageBitmapPage)) return false;
+    ByteView bitmap = page.sub(kBitmapPageHead, geometry.pageSize - kBitmapPageHead);
+    ForEachSetBit(bitmap, j * pagesPerBitmap, [this](uint64_t p) { Mark(p); });
+  }
+  return true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The pages a table owns, as the owned-pages usage map of its definition lists
+// them. Access does not clear a data page it frees, so the page still names its old
+// table; only this map tells such a stale page from a live one.
+#include <cstdint>
+#include <vector>
+
+#include "engine/PageGeometry.h"
+#include "platform/core/ByteView.h"
+
+class MdbParent;
+
+class OwnedPagesMap {
+ public:
+  // Forgets what was read (a new scan, a new file).
+  void Forget();
+  // Whether the map of this definition page was looked for already.
+  bool IsFor(int64_t tdefPage) const { return m_tdefPage == tdefPage; }
+  // Whether the map was read; a map that cannot be read owns nothing and judges nothing.
+  bool IsReadable() const { return m_readable; }
+  bool Owns(int64_t page) const;
+
+  // Reads the map of a definition through the engine's ReadPage (the page buffer
+  // is overwritten). Pages beyond the engine's page count are not kept.
+  void Load(MdbParent& engine, const PageGeometry& geometry, int64_t tdefPage);
+
+ private:
+  bool ReadInlineMap(ByteView row);
+  bool ReadPagedMap(MdbParent& engine, const PageGeometry& geometry, ByteView row);
+  void Mark(uint64_t page);
+
+  int64_t m_tdefPage = -1;
+  bool m_readable = false;
+  std::vector<bool> m_owned;  // indexed by page number
+};

@@ -1,0 +1,17 @@
+// The page scan and the data-page walk.
+#include "engine/DataPageWalk.h"
+#include "engine/jet3/Mdb3_Info.h"
+
+int* Mdb3_Info::ScanAllPages() { return ScanAllPagesShared(*this, kJet3Geometry); }
+
+int Mdb3_Info::FindNextDataPage(int tdefPage, int ordinal, int fromPage) {
+  return FindNextDataPageShared(*this, tdefPage, ordinal, fromPage);
+}
+
+bool Mdb3_Info::SeekDataPage(int tdefPage, int64_t ordinal) {
+  return SeekDataPageShared(*this, kJet3Geometry, tdefPage, ordinal);
+}
+
+int Mdb3_Info::GetPageRowCount(int page) { return GetPageRowCountShared(*this, kJet3Geometry, page); }
+
+uint64_t Mdb3_Info::CountTableRows(int64_t tdefPage) { return CountTableRowsShared(*this, tdefPage); }

@@ -1,0 +1,113 @@
+// Table definitions of Jet 3 files: 18-byte descriptors, single-byte names, an
+// index section without markers.
+#include <algorithm>
+
+#include "engine/ColumnList.h"
+#include "engine/DefinitionChain.h"
+#include "engine/IndexSection.h"
+#include "engine/NameRules.h"
+#include "engine/jet3/Mdb3_Info.h"
+
+namespace {
+
+constexpr size_t kHeaderOffset = 8;
+constexpr uint64_t kFirstSlotOffset = 43;
+constexpr uint64_t kRealIndexSlotSize = 8;
+constexpr size_t kRealIndexEntrySize = 39;
+constexpr unsigned kSortedColumnLimit = 255;
+
+void ReadIndexSection(Mdb3_Info& engine, ByteView definition, uint64_t at, int tdefPage) {
+  const Jet3TableHeader& header = engine.m_hdr3;
+  if (!definition.contains(at, 1)) return;
+
+  engine.m_vecRealIdx.clear();
+  for (uint32_t n = 0; n < header.realIndexCount && definition.contains(at, 1); ++n, at += kRealIndexEntrySize) {
+    engine.m_vecRealIdx.push_back(ReadRealIndexMap(definition, at));
+  }
+
+  engine.m_vecLogicalIdx3.clear();
+  for (uint32_t n = 0; n < header.logicalIndexCount; ++n, at += sizeof(Jet3LogicalIndexEntry)) {
+    Jet3LogicalIndexEntry entry;
+    if (!definition.copy(at, sizeof entry, &entry)) break;
+    engine.m_vecLogicalIdx3.push_back(entry);
+  }
+
+  // Unlike Jet 4, a name entry that cannot be read is stepped over: the next one
+  // follows its length byte and stored length.
+  engine.m_vecIndexNames.clear();
+  uint8_t length = 0;
+  for (uint32_t n = 0; n < header.logicalIndexCount && definition.u8(at, length); ++n, at += 1 + length) {
+    ByteView bytes = definition.sub(at + 1, length);
+    if (bytes.empty()) continue;
+    std::u16string name = DecodeSingleByteName(bytes);
+    if (!name.empty()) engine.m_vecIndexNames.push_back(std::move(name));
+  }
+
+  // Every logical entry read gives a record, named or not.
+  for (size_t x = 0; x < engine.m_vecLogicalIdx3.size(); ++x) {
+    const Jet3LogicalIndexEntry& logical = engine.m_vecLogicalIdx3[x];
+    const int32_t real = logical.realIndex;
+    MdbIndex index;
+    if (logical.flags & 1) index.primary = index.unique = 1;
+    if (logical.flags & 2) index.foreignKey = 1;
+    if (real >= 0 && static_cast<size_t>(real) < engine.m_vecLogicalIdx3.size() && x < engine.m_vecIndexNames.size()) {
+      index.name = engine.m_vecIndexNames[x];
+    }
+    if (real >= 0 && static_cast<size_t>(real) < engine.m_vecRealIdx.size()) {
+      index.columns = IndexColumnText(engine.m_vecColumns3, engine.m_vecRealIdx[real], false, index.unique);
+      index.tdefPage = tdefPage;
+    }
+    engine.m_vecIndexes.push_back(std::move(index));
+  }
+}
+
+}  // namespace
+
+bool Mdb3_Info::LoadTableDefinition(int page) {
+  m_vecColumns3.clear();
+  if (page < 0 || static_cast<uint64_t>(page) > m_nPageCount) return false;
+  std::vector<uint8_t> buffer;
+  if (!ReadDefinitionChain(*this, kPageSize, page, buffer)) return false;
+  const ByteView definition(buffer.data(), buffer.size());
+
+  definition.copy(kHeaderOffset, sizeof m_hdr3, &m_hdr3);
+  const uint64_t descriptorStart = kFirstSlotOffset + kRealIndexSlotSize * m_hdr3.realIndexCount;
+  const unsigned columnCount = m_hdr3.columnCount;
+  if (columnCount == 0 || descriptorStart > kPageSize) return false;
+
+  uint64_t sectionStart = 0;
+  if (!ReadColumnList(definition, descriptorStart, columnCount, m_nFileLength, kJet3NameEntries, m_vecColumns3,
+                      sectionStart)) {
+    return false;
+  }
+  if (m_bLoadIndexes) ReadIndexSection(*this, definition, sectionStart, page);
+
+  if (columnCount < kSortedColumnLimit) SortColumnsByNumber();
+  m_nPageRows = static_cast<uint16_t>(m_hdr3.rowCount);
+  return true;
+}
+
+void Mdb3_Info::SortColumnsByNumber() {
+  SortColumnsByKey(m_vecColumns3, m_hdr3.columnCount, [](const Jet3ColumnDescriptor& d) { return d.columnNumber; });
+}
+
+std::u16string Mdb3_Info::StripInvalidNameChars(std::u16string name) { return StripInvalidNameCharsShared(name); }
+
+std::u16string Mdb3_Info::GetColumnName(int column) { return ColumnNameAt(m_vecColumns3, column); }
+
+int Mdb3_Info::FindColumnIndex(int tdefPage, std::u16string name) {
+  if (!LoadTableDefinition(tdefPage)) return -1;
+  return FindColumnPosition(m_vecColumns3, m_hdr3.columnCount, name);
+}
+
+int Mdb3_Info::FindNameColumn(int tdefPage) { return FindColumnIndex(tdefPage, u"Name"); }
+int Mdb3_Info::FindIdColumn(int tdefPage) { return FindColumnIndex(tdefPage, u"Id"); }
+int Mdb3_Info::FindTypeColumn(int tdefPage) { return FindColumnIndex(tdefPage, u"Type"); }
+int Mdb3_Info::FindFlagsColumn(int tdefPage) { return FindColumnIndex(tdefPage, u"Flags"); }
+
+bool Mdb3_Info::BuildDefaultCatalogColumns() {
+  constexpr size_t kJet3CatalogColumns = 8;
+  BuildCatalogColumns(m_vecColumns3, kJet3CatalogColumns);
+  m_hdr3.columnCount = kJet3CatalogColumns;
+  return true;
+}
