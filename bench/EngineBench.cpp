@@ -1,0 +1,104 @@
+// Measures one engine job on one file; bench/run times it beside the reference
+// tools in the same run.
+//   tabrevive_bench scan FILE          scan every page
+//   tabrevive_bench rows FILE TABLE    read and format every row of a table
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/MdbHost.h"
+#include "engine/Mdb_Info.h"
+#include "engine/jet3/Mdb3_Info.h"
+#include "platform/core/WideText.h"
+
+namespace {
+
+std::unique_ptr<MdbParent> OpenEngine(const char* path, MdbHost& host) {
+  FILE* f = std::fopen(path, "rb");
+  if (!f) return nullptr;
+  unsigned char header[0x42] = {};
+  size_t got = std::fread(header, 1, sizeof header, f);
+  std::fclose(f);
+  if (got < sizeof header) return nullptr;
+  std::unique_ptr<MdbParent> engine;
+  if (header[0x14] == 0) engine = std::make_unique<Mdb3_Info>();
+  else engine = std::make_unique<Mdb_Info>();
+  std::memcpy(&engine->m_dwPageKey, header + 0x3E, 4);
+  if (!engine->OpenDatabaseFile(text::FromUtf8(path))) return nullptr;
+  engine->m_pFrame = &host;
+  return engine;
+}
+
+// The table's definition page, from the catalog at page 2.
+int FindTable(MdbParent& engine, const std::u16string& name) {
+  const int catalog = 2;
+  int nameColumn = engine.FindNameColumn(catalog);
+  int idColumn = engine.FindIdColumn(catalog);
+  if (nameColumn < 0 || idColumn < 0) return -1;
+  engine.LoadTableDefinition(catalog);
+  for (int64_t ordinal = 1; engine.SeekDataPage(catalog, ordinal); ++ordinal) {
+    for (int r = 0; r < engine.m_nPageRows; ++r) {
+      MdbFieldValue* row = engine.ReadRowOnPage(r);
+      if (!row) continue;
+      bool live = !row[0].deleted;
+      std::u16string rowName = engine.FormatFieldValue(nameColumn, row, engine.m_nCurPage, FormatPreview);
+      std::u16string id = engine.FormatFieldValue(idColumn, row, engine.m_nCurPage, FormatPreview);
+      size_t columns = engine.m_vecColumns4.empty() ? engine.m_vecColumns3.size() : engine.m_vecColumns4.size();
+      for (size_t c = 0; c < columns; ++c) engine.FreeBuffer(row[c].data);
+      engine.FreeBuffer(row);
+      if (live && rowName == name) return text::ToInt(id) & 0x00FFFFFF;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s scan FILE | rows FILE TABLE\n", argv[0]);
+    return 2;
+  }
+  MdbHost host;
+  auto engine = OpenEngine(argv[2], host);
+  if (!engine) {
+    std::fprintf(stderr, "cannot open %s\n", argv[2]);
+    return 1;
+  }
+  auto start = std::chrono::steady_clock::now();
+  int* tdefs = engine->ScanAllPages();
+  auto scanned = std::chrono::steady_clock::now();
+  std::string job = argv[1];
+  uint64_t rows = 0, chars = 0;
+  if (job == "rows" && argc >= 4) {
+    int tdef = FindTable(*engine, text::FromUtf8(argv[3]));
+    if (tdef < 0 || !engine->LoadTableDefinition(tdef)) {
+      std::fprintf(stderr, "no table %s\n", argv[3]);
+      return 1;
+    }
+    size_t columns = engine->m_vecColumns4.empty() ? engine->m_vecColumns3.size() : engine->m_vecColumns4.size();
+    for (int64_t ordinal = 1; engine->SeekDataPage(tdef, ordinal); ++ordinal) {
+      for (int r = 0; r < engine->m_nPageRows; ++r) {
+        MdbFieldValue* row = engine->ReadRowOnPage(r);
+        if (!row) continue;
+        if (!row[0].deleted) {
+          ++rows;
+          for (size_t c = 0; c < columns; ++c)
+            chars += engine->FormatFieldValue(static_cast<unsigned>(c), row, engine->m_nCurPage, FormatPreview).size();
+        }
+        for (size_t c = 0; c < columns; ++c) engine->FreeBuffer(row[c].data);
+        engine->FreeBuffer(row);
+      }
+    }
+  }
+  auto end = std::chrono::steady_clock::now();
+  auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+  std::printf("pages %llu tdefs %d scan_ms %.1f rows %llu chars %llu total_ms %.1f\n",
+              static_cast<unsigned long long>(engine->m_nPageCount), engine->m_nTdefCount, ms(start, scanned),
+              static_cast<unsigned long long>(rows), static_cast<unsigned long long>(chars), ms(start, end));
+  engine->FreeBuffer(tdefs);
+  return 0;
+}
