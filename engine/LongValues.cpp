@@ -242,7 +242,9 @@ std::u16string ReadLvalSegmentTextShared(MdbParent& engine, const LongValueLayou
   bool wholeRow = layout.columnType(engine, column) == kMemoType && static_cast<uint16_t>(flags) == kOneRowFlags;
   unsigned dataStart = wholeRow ? start : start + kRowLinkSize;
   auto count = static_cast<uint16_t>(end - dataStart);
-  if (static_cast<uint64_t>(page) * layout.pageSize + dataStart + 4 >= engine.m_nFileLength) return u"";
+  // The data must begin inside the file. (Counting the link twice here would lose
+  // a last segment of up to four bytes at the very end of the file.)
+  if (static_cast<uint64_t>(page) * layout.pageSize + dataStart >= engine.m_nFileLength) return u"";
 
   value->length = count;
   ReleaseData(engine, *value);
@@ -287,7 +289,9 @@ int CopyLvalChainShared(MdbParent& engine, const LongValueLayout& layout, MdbFie
   uint16_t startEntry = RowStartEntry(firstPage, layout, rowNumber);
   if (end == 0 || startEntry == 0) return -1;
   unsigned start = ReduceRowStart(startEntry, layout);
-  if (static_cast<uint16_t>(flags) != kOneRowFlags && hasNext) start = layout.chainDataStart;
+  // A chain row begins with its link to the next row; a full first page has its
+  // row, and so its data, at a fixed place.
+  if (static_cast<uint16_t>(flags) != kOneRowFlags) start = hasNext ? layout.chainDataStart : start + kRowLinkSize;
 
   auto count = static_cast<uint16_t>(end - start);
   if (layout.emptyChainRowFails && count == 0) return -1;
