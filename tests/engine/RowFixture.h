@@ -1,0 +1,107 @@
+#pragma once
+// What the row and value tests share: both generations as gtest type parameters, a
+// synthetic file of data pages opened in an engine, and cracked rows that give
+// their buffers back to the engine.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/Mdb_Info.h"
+#include "engine/jet3/Mdb3_Info.h"
+#include "tests/support/RowBuilder.h"
+#include "tests/support/SyntheticFile.h"
+#include "tests/support/TempDir.h"
+
+struct Jet4Rows {
+  using Engine = Mdb_Info;
+  static constexpr unsigned kPageSize = 4096;
+  static SyntheticFile File() { return SyntheticFile::Jet4(); }
+  static RowBuilder Rows() { return RowBuilder::Jet4(); }
+  static void LoadColumns(Engine& engine, const RowBuilder& rows) {
+    engine.m_vecColumns4 = rows.Columns4();
+    engine.m_hdr4.columnCount = rows.columnCount();
+  }
+  static void SetColumnCount(Engine& engine, unsigned count) { engine.m_hdr4.columnCount = static_cast<uint16_t>(count); }
+  static size_t Slots(const Engine& engine) { return std::max<size_t>(engine.m_hdr4.columnCount, engine.m_vecColumns4.size()); }
+};
+
+struct Jet3Rows {
+  using Engine = Mdb3_Info;
+  static constexpr unsigned kPageSize = 2048;
+  static SyntheticFile File() { return SyntheticFile::Jet3(); }
+  static RowBuilder Rows() { return RowBuilder::Jet3(); }
+  static void LoadColumns(Engine& engine, const RowBuilder& rows) {
+    engine.m_vecColumns3 = rows.Columns3();
+    engine.m_hdr3.columnCount = rows.columnCount();
+  }
+  static void SetColumnCount(Engine& engine, unsigned count) { engine.m_hdr3.columnCount = static_cast<uint16_t>(count); }
+  static size_t Slots(const Engine& engine) { return std::max<size_t>(engine.m_hdr3.columnCount, engine.m_vecColumns3.size()); }
+};
+
+using BothRowGenerations = ::testing::Types<Jet4Rows, Jet3Rows>;
+
+// A cracked row; every value buffer and the array go back through FreeBuffer.
+class CrackedRow {
+ public:
+  CrackedRow(MdbParent& engine, MdbFieldValue* values, size_t count) : m_engine(engine), m_values(values), m_count(count) {}
+  CrackedRow(const CrackedRow&) = delete;
+  CrackedRow& operator=(const CrackedRow&) = delete;
+  ~CrackedRow() {
+    if (!m_values) return;
+    for (size_t i = 0; i < m_count; ++i) m_engine.FreeBuffer(m_values[i].data);
+    m_engine.FreeBuffer(m_values);
+  }
+  explicit operator bool() const { return m_values != nullptr; }
+  MdbFieldValue* get() const { return m_values; }
+  const MdbFieldValue& operator[](size_t i) const { return m_values[i]; }
+  // The value's bytes, empty without data.
+  std::vector<uint8_t> Bytes(size_t i) const {
+    const MdbFieldValue& v = m_values[i];
+    return v.data ? std::vector<uint8_t>(v.data, v.data + v.length) : std::vector<uint8_t>();
+  }
+
+ private:
+  MdbParent& m_engine;
+  MdbFieldValue* m_values;
+  size_t m_count;
+};
+
+// Data pages written to a file and opened in a fresh engine that holds the columns.
+template <class Generation>
+class RowFile {
+ public:
+  explicit RowFile(const RowBuilder& rows) : m_rows(rows), m_file(Generation::File()) {}
+
+  SyntheticFile& file() { return m_file; }
+  const RowBuilder& rows() const { return m_rows; }
+  typename Generation::Engine& engine() { return m_engine; }
+
+  int AddPage(const std::vector<RowBuilder::Bytes>& rows, uint32_t owner = 0) { return m_rows.AddDataPage(m_file, owner, rows); }
+
+  void Open() {
+    m_file.Write(m_dir / "rows.mdb");
+    ASSERT_TRUE(m_engine.OpenDatabaseFile((m_dir / "rows.mdb").u16string()));
+    m_engine.m_nPageCount = static_cast<uint64_t>(m_file.pageCount());
+    m_engine.m_nFileLength = m_engine.m_nPageCount * Generation::kPageSize;
+    Generation::LoadColumns(m_engine, m_rows);
+  }
+
+  CrackedRow Read(int page, int row) {
+    m_engine.m_nCurPage = page;
+    return Wrap(m_engine.ReadRowOnPage(row));
+  }
+  CrackedRow Crack(int page, int64_t start, int64_t end) {
+    m_engine.m_nCurPage = page;
+    return Wrap(m_engine.CrackRow(start, end));
+  }
+
+ private:
+  CrackedRow Wrap(MdbFieldValue* values) { return CrackedRow(m_engine, values, Generation::Slots(m_engine)); }
+
+  TempDir m_dir;
+  RowBuilder m_rows;
+  SyntheticFile m_file;
+  typename Generation::Engine m_engine;
+};
