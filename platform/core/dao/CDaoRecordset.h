@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/dao/DaoConstants.h"
+#include "platform/core/dao/DaoFieldValue.h"
+#include "platform/core/dao/SqliteStatement.h"
+#include "platform/core/dao/TableSchema.h"
+
+class CDaoDatabase;
+
+// Adds rows to one table of a CDaoDatabase: Open("SELECT * FROM [name]"), then per
+// row AddNew, SetFieldValue for the fields that have a value, Update; Close. The
+// rows between Open and Close go in one transaction. Fields left unset are Null.
+class CDaoRecordset {
+ public:
+  explicit CDaoRecordset(CDaoDatabase* pDatabase) : m_pDatabase(pDatabase) {}
+  ~CDaoRecordset();
+  CDaoRecordset(const CDaoRecordset&) = delete;
+  CDaoRecordset& operator=(const CDaoRecordset&) = delete;
+
+  void Open(int nOpenType = AFX_DAO_USE_DEFAULT_TYPE, const std::u16string& sql = u"", int nOptions = 0);
+  // Starts a new row; a row not stored with Update is dropped.
+  void AddNew();
+  // The value as the field's type keeps it (a number, ISO date text, ...); a text
+  // the type cannot hold raises 3421, an unknown field 3265.
+  void SetFieldValue(const std::u16string& field, const std::u16string& value);
+  void SetFieldValue(const std::u16string& field, const std::vector<uint8_t>& bytes);
+  void Update();
+  // Ends the table's transaction; raises when its rows cannot be kept.
+  void Close();
+  bool IsOpen() const { return m_insert != nullptr; }
+
+ private:
+  void CheckAdding() const;
+  size_t FieldIndex(const std::u16string& field);
+
+  CDaoDatabase* m_pDatabase;
+  std::unique_ptr<SqliteStatement> m_insert;
+  std::vector<TableSchema::Column> m_columns;
+  std::vector<DaoFieldValue> m_row;
+  bool m_bAdding = false;
+  bool m_bOwnsTransaction = false;
+  size_t m_nNextField = 0;  // fields usually come in column order
+};

@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/dao/AccessFieldType.h"
+
+// One Jet SQL definition statement, as the parser read it.
+struct JetDdlStatement {
+  enum Kind { CreateTable, AddPrimaryKey, CreateIndex };
+
+  struct Column {
+    std::u16string name;
+    AccessFieldType type = AccessFieldType::Text;
+  };
+  struct KeyColumn {
+    std::u16string name;
+    bool descending = false;
+  };
+
+  Kind kind = CreateTable;
+  std::u16string table;
+  std::vector<Column> columns;         // CreateTable
+  std::u16string objectName;           // the index, or the key's constraint name (may be empty)
+  std::vector<KeyColumn> keyColumns;   // AddPrimaryKey, CreateIndex
+  bool unique = false;                 // CreateIndex
+};

@@ -1,0 +1,167 @@
+#include "platform/core/dao/JetSqlParser.h"
+
+#include "platform/core/dao/CDaoException.h"
+#include "platform/core/dao/DaoConstants.h"
+#include "platform/core/dao/DaoNames.h"
+
+
+JetDdlStatement JetSqlParser::ParseDefinition(std::u16string_view sql) {
+  JetSqlParser p(sql, daoerr::InvalidStatement);
+  JetDdlStatement out;
+  if (p.AtWord(u"CREATE")) {
+    p.Advance();
+    if (p.AtWord(u"TABLE")) {
+      p.m_syntaxError = daoerr::SyntaxInCreateTable;
+      p.Advance();
+      p.ReadCreateTable(out);
+      return out;
+    }
+    if (p.AtWord(u"UNIQUE") || p.AtWord(u"INDEX")) {
+      p.m_syntaxError = daoerr::SyntaxInCreateIndex;
+      p.ReadCreateIndex(out);
+      return out;
+    }
+  } else if (p.AtWord(u"ALTER")) {
+    p.Advance();
+    if (p.AtWord(u"TABLE")) {
+      p.m_syntaxError = daoerr::SyntaxInAlterTable;
+      p.Advance();
+      p.ReadAddPrimaryKey(out);
+      return out;
+    }
+  }
+  p.Fail();
+}
+
+std::u16string JetSqlParser::ParseSelectAll(std::u16string_view sql) {
+  JetSqlParser p(sql, daoerr::SyntaxInFrom);
+  p.ExpectWord(u"SELECT");
+  p.ExpectSymbol(u'*');
+  p.ExpectWord(u"FROM");
+  std::u16string table = p.ReadName();
+  p.ExpectStatementEnd();
+  return table;
+}
+
+// CREATE TABLE name (column type [(size[, scale])], ...)
+void JetSqlParser::ReadCreateTable(JetDdlStatement& out) {
+  out.kind = JetDdlStatement::CreateTable;
+  out.table = ReadName();
+  ExpectSymbol(u'(');
+  do {
+    JetDdlStatement::Column column;
+    column.name = ReadName();
+    if (m_token.kind != JetSqlLexer::Token::Word) Fail();
+    if (!AccessFieldTypeFromJetWord(m_token.text, column.type))
+      throw CDaoException(daoerr::InvalidFieldType, u"Invalid field data type: " + m_token.text);
+    Advance();
+    if (AtSymbol(u'(')) {
+      Advance();
+      if (m_token.kind != JetSqlLexer::Token::Number) Fail();
+      Advance();
+      if (AtSymbol(u',')) {
+        Advance();
+        if (m_token.kind != JetSqlLexer::Token::Number) Fail();
+        Advance();
+      }
+      ExpectSymbol(u')');
+    }
+    for (const auto& earlier : out.columns)
+      if (SameName(earlier.name, column.name))
+        throw CDaoException(daoerr::FieldDefinedTwice, u"Field '" + column.name + u"' defined more than once");
+    out.columns.push_back(std::move(column));
+    if (!AtSymbol(u',')) break;
+    Advance();
+  } while (true);
+  ExpectSymbol(u')');
+  ExpectStatementEnd();
+}
+
+// ALTER TABLE name ADD [CONSTRAINT name] PRIMARY KEY (columns)
+void JetSqlParser::ReadAddPrimaryKey(JetDdlStatement& out) {
+  out.kind = JetDdlStatement::AddPrimaryKey;
+  out.table = ReadName();
+  ExpectWord(u"ADD");
+  if (AtWord(u"CONSTRAINT")) {
+    Advance();
+    out.objectName = ReadName();
+  }
+  ExpectWord(u"PRIMARY");
+  ExpectWord(u"KEY");
+  out.keyColumns = ReadKeyColumns();
+  ExpectStatementEnd();
+}
+
+// CREATE [UNIQUE] INDEX name ON table (column [ASC|DESC], ...)
+void JetSqlParser::ReadCreateIndex(JetDdlStatement& out) {
+  out.kind = JetDdlStatement::CreateIndex;
+  if (AtWord(u"UNIQUE")) {
+    out.unique = true;
+    Advance();
+  }
+  ExpectWord(u"INDEX");
+  out.objectName = ReadName();
+  ExpectWord(u"ON");
+  out.table = ReadName();
+  out.keyColumns = ReadKeyColumns();
+  ExpectStatementEnd();
+}
+
+std::vector<JetDdlStatement::KeyColumn> JetSqlParser::ReadKeyColumns() {
+  std::vector<JetDdlStatement::KeyColumn> columns;
+  ExpectSymbol(u'(');
+  do {
+    JetDdlStatement::KeyColumn column;
+    column.name = ReadName();
+    if (AtWord(u"DESC")) {
+      column.descending = true;
+      Advance();
+    } else if (AtWord(u"ASC")) {
+      Advance();
+    }
+    for (const auto& earlier : columns)
+      if (SameName(earlier.name, column.name)) Fail();
+    columns.push_back(std::move(column));
+    if (!AtSymbol(u',')) break;
+    Advance();
+  } while (true);
+  ExpectSymbol(u')');
+  return columns;
+}
+
+bool JetSqlParser::AtWord(std::u16string_view word) const {
+  return m_token.kind == JetSqlLexer::Token::Word && SameName(m_token.text, word);
+}
+
+bool JetSqlParser::AtSymbol(char16_t symbol) const {
+  return m_token.kind == JetSqlLexer::Token::Symbol && m_token.text[0] == symbol;
+}
+
+void JetSqlParser::ExpectWord(std::u16string_view word) {
+  if (!AtWord(word)) Fail();
+  Advance();
+}
+
+void JetSqlParser::ExpectSymbol(char16_t symbol) {
+  if (!AtSymbol(symbol)) Fail();
+  Advance();
+}
+
+// A bracketed name, or a bare one that is not a number.
+std::u16string JetSqlParser::ReadName() {
+  if ((m_token.kind != JetSqlLexer::Token::Name && m_token.kind != JetSqlLexer::Token::Word) || m_token.text.empty())
+    Fail();
+  std::u16string name = m_token.text;
+  Advance();
+  return name;
+}
+
+void JetSqlParser::ExpectStatementEnd() {
+  if (AtSymbol(u';')) Advance();
+  if (m_token.kind != JetSqlLexer::Token::End) Fail();
+}
+
+void JetSqlParser::Fail() const {
+  std::u16string near = m_token.kind == JetSqlLexer::Token::End ? u"the end" : u"'" + m_token.text + u"'";
+  throw CDaoException(m_syntaxError, u"Syntax error near " + near);
+}

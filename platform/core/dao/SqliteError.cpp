@@ -1,0 +1,16 @@
+#include "platform/core/dao/SqliteError.h"
+
+#include <sqlite3.h>
+
+#include "platform/core/WideText.h"
+#include "platform/core/dao/CDaoException.h"
+#include "platform/core/dao/DaoConstants.h"
+
+void RaiseDaoError(const SqliteError& error, long otherwise) {
+  long number = otherwise;
+  if (error.Code() == SQLITE_CONSTRAINT_UNIQUE || error.Code() == SQLITE_CONSTRAINT_PRIMARYKEY)
+    number = daoerr::DuplicateValues;
+  else if (error.Code() == SQLITE_CONSTRAINT_NOTNULL)
+    number = daoerr::NullInPrimaryKey;
+  throw CDaoException(number, text::FromUtf8(error.what()));
+}

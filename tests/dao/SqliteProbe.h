@@ -1,0 +1,67 @@
+#pragma once
+// Reads a database the layer wrote, through SQLite itself and through the sqlite3
+// shell, so that tests see what any other reader of the file would see.
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/dao/CDaoException.h"
+
+// Every row of a query, each value as SQLite's quote() would write it.
+inline std::vector<std::vector<std::string>> QueryRows(const std::filesystem::path& file, const std::string& sql) {
+  std::vector<std::vector<std::string>> rows;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return rows;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      std::vector<std::string> row;
+      for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+        const unsigned char* v = sqlite3_column_text(stmt, c);
+        row.push_back(v ? reinterpret_cast<const char*>(v) : "NULL");
+      }
+      rows.push_back(std::move(row));
+    }
+  } else {
+    rows.push_back({std::string("error: ") + sqlite3_errmsg(db)});
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return rows;
+}
+
+// The first value of the first row, or "" when there is none.
+inline std::string QueryValue(const std::filesystem::path& file, const std::string& sql) {
+  auto rows = QueryRows(file, sql);
+  return rows.empty() || rows[0].empty() ? "" : rows[0][0];
+}
+
+// The output of the sqlite3 shell given one command on the file.
+inline std::string Sqlite3Shell(const std::filesystem::path& file, const std::string& command) {
+  std::string line = "sqlite3 -readonly '" + file.string() + "' '" + command + "' 2>&1";
+  std::string out;
+  if (FILE* pipe = popen(line.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+// The DAO error number a call raises, 0 when it raises nothing.
+inline long DaoErrorOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const CDaoException& e) {
+    return e.m_lErrorCode;
+  }
+  return 0;
+}
