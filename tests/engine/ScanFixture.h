@@ -24,6 +24,9 @@ struct Jet4Generation {
   static constexpr unsigned kPageSize = 4096;
   static constexpr size_t kRowCountOffset = 12;
   static constexpr unsigned kFirstScanPosition = 0;
+  static std::vector<MdbColumn4>& Columns(Engine& e) { return e.m_vecColumns4; }
+  static unsigned HeaderColumnCount(const Engine& e) { return e.m_hdr4.columnCount; }
+  static uint16_t SortKey(const Jet4ColumnDescriptor& d) { return d.orderKey; }
 };
 
 struct Jet3Generation {
@@ -33,6 +36,9 @@ struct Jet3Generation {
   static constexpr unsigned kPageSize = 2048;
   static constexpr size_t kRowCountOffset = 8;
   static constexpr unsigned kFirstScanPosition = 1;
+  static std::vector<MdbColumn3>& Columns(Engine& e) { return e.m_vecColumns3; }
+  static unsigned HeaderColumnCount(const Engine& e) { return e.m_hdr3.columnCount; }
+  static uint16_t SortKey(const Jet3ColumnDescriptor& d) { return d.columnNumber; }
 };
 
 using BothGenerations = ::testing::Types<Jet4Generation, Jet3Generation>;
@@ -77,6 +83,33 @@ class OpenedFile {
   MdbHost m_host;
   typename Generation::Engine m_engine;
   int* m_list = nullptr;
+};
+
+// The column names of the engine's current table.
+template <class Generation>
+std::vector<std::u16string> ColumnNames(typename Generation::Engine& engine) {
+  std::vector<std::u16string> names;
+  for (const auto& column : Generation::Columns(engine)) names.push_back(column.name.name);
+  return names;
+}
+
+// A definition written into a fresh file of its own, scanned and ready to load.
+template <class Generation>
+class DefinitionFile {
+ public:
+  explicit DefinitionFile(const TdefBuilder& tdef, SyntheticFile synthetic = Generation::File()) {
+    m_page = tdef.AddTo(synthetic).front();
+    m_file = std::make_unique<OpenedFile<Generation>>(synthetic);
+    m_file->Scan();
+  }
+  typename Generation::Engine& engine() { return m_file->engine(); }
+  int page() const { return m_page; }
+  bool Load() { return engine().LoadTableDefinition(m_page); }
+  std::vector<std::u16string> Names() { return ColumnNames<Generation>(engine()); }
+
+ private:
+  int m_page = 0;
+  std::unique_ptr<OpenedFile<Generation>> m_file;
 };
 
 // A window that records what it receives, and can ask for a stop on the way.

@@ -71,8 +71,8 @@ std::vector<uint8_t> TdefBuilder::NameEntry(const std::u16string& name) const {
 }
 
 size_t TdefBuilder::DescriptorStart() const {
-  uint32_t realCount = m_realIndexCount.value_or(static_cast<uint32_t>(m_realIndexes.size()));
-  return jet4() ? 63 + 12 * static_cast<size_t>(realCount) : 43 + 8 * static_cast<size_t>(realCount);
+  size_t slots = m_realIndexes.size();
+  return jet4() ? 63 + 12 * slots : 43 + 8 * slots;
 }
 
 std::vector<uint8_t> TdefBuilder::Bytes() const {

@@ -12,10 +12,11 @@
 //   tdef.SetOwnedPagesMap(TdefBuilder::AddInlineMap(file, {data}));
 //   tdef.WriteTo(file, pages);                               // again, now with the map
 //
-// The header's counts follow the lists unless set. Bytes() gives the assembled
-// definition (what the engine joins from the chain); AddTo spreads it over pages,
-// the first one whole and every further one from byte 8 on, linked by their
-// next-page fields (tests break or loop the chain by rewriting those).
+// The header's counts follow the lists unless set (then only the header says so).
+// Bytes() gives the assembled definition (what the engine joins from the chain);
+// AddTo spreads it over pages, the first one whole and every further one from byte
+// 8 on, linked by their next-page fields (tests break or loop the chain by
+// rewriting those).
 //
 // Owned-pages usage maps live as rows of a data page: InlineMapRow (type 0: first
 // page and a bitmap) and PagedMapRow (type 1: a list of bitmap pages, which it adds
@@ -61,6 +62,7 @@ class TdefBuilder {
   TdefBuilder& AddLogicalIndex(LogicalIndex index);
   TdefBuilder& SetRowCount(uint32_t rows);
   TdefBuilder& SetOwnedPagesMap(uint32_t field);
+  // The header's counts; what is written follows the lists whatever they say.
   TdefBuilder& SetColumnCount(uint16_t count);
   TdefBuilder& SetRealIndexCount(uint32_t count);
   TdefBuilder& SetLogicalIndexCount(uint32_t count);
