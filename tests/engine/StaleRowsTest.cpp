@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/ScanFixture.h"
+#include "tests/support/RowBuilder.h"
+
+// Rows on a data page that still names a table which no longer owns it read as
+// deleted, flagged or not; rows of the pages it owns keep their own mark.
+namespace {
+
+template <class Generation>
+class StaleRows : public ::testing::Test {};
+TYPED_TEST_SUITE(StaleRows, BothGenerations);
+
+}  // namespace
+
+TYPED_TEST(StaleRows, RowsOfAPageTheTableGaveUpReadAsDeleted) {
+  SyntheticFile synthetic = TypeParam::File();
+  TdefBuilder tdef = TypeParam::Tdef();
+  TdefBuilder::Column id;
+  id.name = u"Id";
+  tdef.AddColumn(id);  // a Long Integer, fixed at offset 0
+  const std::vector<int> pages = tdef.AddTo(synthetic);
+  const int table = pages.front();
+
+  RowBuilder rows = TypeParam::kPageSize == 4096 ? RowBuilder::Jet4() : RowBuilder::Jet3();
+  rows.Fixed(4, 4);
+  const int owned = rows.AddDataPage(synthetic, table, {rows.Row({RowBuilder::U32(1)}), rows.Row({RowBuilder::U32(2)})});
+  const int freed = rows.AddDataPage(synthetic, table, {rows.Row({RowBuilder::U32(3)})});
+  // Row 1 of the owned page is a deleted row.
+  rows.SetRowEntry(synthetic, owned, 1, static_cast<uint16_t>(rows.RowEntry(synthetic, owned, 1) | 0xC000));
+  tdef.SetOwnedPagesMap(TdefBuilder::AddInlineMap(synthetic, {owned}));
+  tdef.WriteTo(synthetic, pages);
+
+  OpenedFile<TypeParam> file(synthetic);
+  ASSERT_NE(file.Scan(), nullptr);
+  auto& engine = file.engine();
+  ASSERT_TRUE(engine.LoadTableDefinition(table));
+
+  std::vector<std::pair<int, uint8_t>> seen;  // page and deleted mark of every row
+  for (int64_t n = 1; engine.SeekDataPage(table, n); ++n) {
+    const int page = engine.m_nCurPage;
+    for (int r = 0; r < engine.m_nPageRows && r < 2; ++r) {
+      MdbFieldValue* values = engine.ReadRowOnPage(r);
+      ASSERT_NE(values, nullptr);
+      seen.emplace_back(page, values[0].deleted);
+      engine.FreeBuffer(values[0].data);
+      engine.FreeBuffer(values);
+    }
+  }
+  const std::vector<std::pair<int, uint8_t>> expected = {{owned, 0}, {owned, 1}, {freed, 1}};
+  EXPECT_EQ(seen, expected);
+}
