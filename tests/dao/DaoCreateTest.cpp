@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "platform/core/dao/CDaoDatabase.h"
-#include "tests/dao/SqliteProbe.h"
+#include "tests/support/SqliteProbe.h"
 #include "tests/support/SyntheticFile.h"
 #include "tests/support/TempDir.h"
 

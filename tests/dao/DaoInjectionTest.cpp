@@ -5,7 +5,7 @@
 #include "platform/core/dao/CDaoQueryDef.h"
 #include "platform/core/dao/CDaoRecordset.h"
 #include "platform/core/dao/DaoNames.h"
-#include "tests/dao/SqliteProbe.h"
+#include "tests/support/SqliteProbe.h"
 #include "tests/support/TempDir.h"
 
 namespace {

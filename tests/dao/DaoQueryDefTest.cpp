@@ -3,7 +3,7 @@
 #include "platform/core/dao/CDaoDatabase.h"
 #include "platform/core/dao/CDaoQueryDef.h"
 #include "platform/core/dao/CDaoRecordset.h"
-#include "tests/dao/SqliteProbe.h"
+#include "tests/support/SqliteProbe.h"
 #include "tests/support/TempDir.h"
 
 namespace {

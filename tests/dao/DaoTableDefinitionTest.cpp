@@ -2,7 +2,7 @@
 
 #include "platform/core/dao/CDaoDatabase.h"
 #include "platform/core/WideText.h"
-#include "tests/dao/SqliteProbe.h"
+#include "tests/support/SqliteProbe.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -1,0 +1,35 @@
+// The new-database writer of the Jet 4 / ACE engine.
+#include "engine/Mdb_Info.h"
+#include "engine/NewDatabaseWriter.h"
+
+namespace {
+
+const NewDatabaseLayout kJet4Writer{
+    .retryKeepsPathAndVersion = false,
+    .announcesEveryTable = false,
+    .stopsBeforeRecordset = false,
+    .endsTableWithRange = false,
+    .enablesTreeFirst = false,
+    .columnCount = [](MdbParent& engine) -> uint16_t& { return engine.m_hdr4.columnCount; },
+    .columnsLoaded = [](const MdbParent& engine) { return engine.m_vecColumns4.size(); },
+    .columnType = [](const MdbParent& engine, size_t c) { return engine.m_vecColumns4[c].desc.type; },
+    .storedName = [](MdbParent& engine, size_t c) -> std::u16string& { return engine.m_vecColumns4[c].name.name; },
+};
+
+}  // namespace
+
+bool Mdb_Info::SaveToDatabase(std::u16string databasePath, std::vector<MdbTableEntry> tables, int lastIndex) {
+  return SaveToDatabaseShared(*this, kJet4Writer, std::move(databasePath), tables, lastIndex);
+}
+
+std::u16string Mdb_Info::BuildCreateTableSql(std::u16string tableName) {
+  return BuildCreateTableSqlShared(*this, kJet4Writer, tableName);
+}
+
+// A Numeric column is made a decimal one: as a double it would keep only 15 of its
+// up to 28 digits.
+std::u16string Mdb_Info::GetSqlTypeName(uint8_t columnType) { return SqlTypeNameShared(columnType, u"decimal"); }
+
+std::u16string Mdb_Info::MakeRecoveredFileName(std::u16string path) { return MakeRecoveredFileNameShared(path); }
+
+std::u16string Mdb_Info::MakeRepairFileName(std::u16string path) { return MakeRepairFileNameShared(path); }

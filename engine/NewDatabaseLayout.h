@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+class MdbParent;
+
+// Where the new-database writers of the two file generations differ. The writer
+// itself is one body (NewDatabaseWriter.h).
+struct NewDatabaseLayout {
+  // After a first failure to create the database, the second attempt keeps the path
+  // unless the file exists, keeps the version option, and is not made at all for an
+  // unknown source format (Jet 3). Otherwise it goes to the "R" path with options 0.
+  bool retryKeepsPathAndVersion;
+  // WM_SAVE_TABLE_RANGE once the database exists, WM_SAVE_TABLE_POS at each table
+  // index up to lastIndex, also past the end of the list (Jet 3).
+  bool announcesEveryTable;
+  // The stop test comes right after the table is created, before its recordset is
+  // opened and its rows counted (Jet 3).
+  bool stopsBeforeRecordset;
+  // A table ends with a range message (0, total + 1) rather than a position (Jet 3).
+  bool endsTableWithRange;
+  // The end: the tree is enabled before the database is closed, and the last table
+  // message carries lastIndex rather than lastIndex + 1 (Jet 3).
+  bool enablesTreeFirst;
+
+  // The loaded definition: its column count (which BuildCreateTableSql may set to
+  // 0), and each column's type byte and stored name.
+  uint16_t& (*columnCount)(MdbParent& engine);
+  size_t (*columnsLoaded)(const MdbParent& engine);
+  uint8_t (*columnType)(const MdbParent& engine, size_t column);
+  std::u16string& (*storedName)(MdbParent& engine, size_t column);
+};

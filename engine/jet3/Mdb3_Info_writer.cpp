@@ -1,0 +1,33 @@
+// The new-database writer of the Jet 3 engine.
+#include "engine/NewDatabaseWriter.h"
+#include "engine/jet3/Mdb3_Info.h"
+
+namespace {
+
+const NewDatabaseLayout kJet3Writer{
+    .retryKeepsPathAndVersion = true,
+    .announcesEveryTable = true,
+    .stopsBeforeRecordset = true,
+    .endsTableWithRange = true,
+    .enablesTreeFirst = true,
+    .columnCount = [](MdbParent& engine) -> uint16_t& { return engine.m_hdr3.columnCount; },
+    .columnsLoaded = [](const MdbParent& engine) { return engine.m_vecColumns3.size(); },
+    .columnType = [](const MdbParent& engine, size_t c) { return engine.m_vecColumns3[c].desc.type; },
+    .storedName = [](MdbParent& engine, size_t c) -> std::u16string& { return engine.m_vecColumns3[c].name.name; },
+};
+
+}  // namespace
+
+bool Mdb3_Info::SaveToDatabase(std::u16string databasePath, std::vector<MdbTableEntry> tables, int lastIndex) {
+  return SaveToDatabaseShared(*this, kJet3Writer, std::move(databasePath), tables, lastIndex);
+}
+
+std::u16string Mdb3_Info::BuildCreateTableSql(std::u16string tableName) {
+  return BuildCreateTableSqlShared(*this, kJet3Writer, tableName);
+}
+
+std::u16string Mdb3_Info::GetSqlTypeName(uint8_t columnType) { return SqlTypeNameShared(columnType, u"text"); }
+
+std::u16string Mdb3_Info::MakeRecoveredFileName(std::u16string path) { return MakeRecoveredFileNameShared(path); }
+
+std::u16string Mdb3_Info::MakeRepairFileName(std::u16string path) { return MakeRepairFileNameShared(path); }

@@ -1,0 +1,148 @@
+#pragma once
+// What the tests of the new-database writers share: both generations, tables built
+// into a synthetic file (definition, indexes, one data page of rows), the file opened
+// and listed the way the Open worker lists it, a host with a tree and a log list of
+// its own, recorded progress messages and scripted message boxes.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/MdbHost.h"
+#include "platform/core/ScriptedMessageBoxes.h"
+#include "tests/engine/ScanFixture.h"
+#include "tests/support/RowBuilder.h"
+#include "tests/support/SqliteProbe.h"
+
+struct Jet4Writer : Jet4Generation {
+  static RowBuilder Rows() { return RowBuilder::Jet4(); }
+  static constexpr uint8_t kSourceFormat = 4;
+  static RowBuilder::Bytes Text(std::u16string_view s) { return RowBuilder::Utf16(s); }
+};
+
+struct Jet3Writer : Jet3Generation {
+  static RowBuilder Rows() { return RowBuilder::Jet3(); }
+  static constexpr uint8_t kSourceFormat = 3;
+  static RowBuilder::Bytes Text(std::u16string_view s) { return RowBuilder::Bytes(s.begin(), s.end()); }
+};
+
+using BothWriters = ::testing::Types<Jet4Writer, Jet3Writer>;
+
+// The tree as the writer sees it: its enable calls and the texts of its items.
+class WriterTree : public MdbHostTree {
+ public:
+  BOOL EnableWindow(BOOL enable) override {
+    enableCalls.push_back(enable);
+    return TRUE;
+  }
+  std::u16string GetItemText(HTREEITEM item) override { return texts[item]; }
+
+  std::vector<BOOL> enableCalls;
+  std::map<HTREEITEM, std::u16string> texts;
+};
+
+class WriterLog : public MdbHostLogList {
+ public:
+  int GetItemCount() override { return static_cast<int>(lines.size()); }
+  int InsertItem(int index, const std::u16string& text) override {
+    lines.insert(lines.begin() + index, text);
+    return index;
+  }
+
+  std::vector<std::u16string> lines;
+};
+
+struct TableColumn {
+  std::u16string name;
+  uint8_t type;
+  uint16_t fixedLength;  // 0: a variable-length column
+};
+
+struct TableIndex {
+  std::u16string name;
+  std::vector<uint16_t> columns;  // positions in the table's column list
+  bool primary = false;
+};
+
+template <class Generation>
+class WriterTest : public ::testing::Test {
+ protected:
+  using Row = std::vector<RowBuilder::Value>;
+
+  WriterTest() { MessageBoxService::Install(&m_boxes); }
+  ~WriterTest() override { MessageBoxService::Install(nullptr); }
+
+  // A table with its rows on one data page; rows listed in `deleted` carry the mark.
+  int AddTable(const std::u16string& name, const std::vector<TableColumn>& columns, const std::vector<Row>& rows,
+               const std::vector<TableIndex>& indexes = {}, const std::vector<int>& deleted = {}) {
+    RowBuilder builder = Generation::Rows();
+    for (const auto& c : columns) c.fixedLength ? builder.Fixed(c.type, c.fixedLength) : builder.Variable(c.type);
+    TdefBuilder tdef = Generation::Tdef();
+    for (size_t i = 0; i < columns.size(); ++i) {
+      const RowBuilder::Column& c = builder.columns()[i];
+      tdef.AddColumn({.name = columns[i].name, .type = c.type, .number = c.number, .varIndex = c.varIndex,
+                      .orderKey = c.number, .flags = static_cast<uint8_t>(c.fixed ? 0x13 : 0x12),
+                      .fixedOffset = c.fixedOffset, .length = static_cast<uint16_t>(c.fixed ? c.length : 255)});
+    }
+    for (size_t i = 0; i < indexes.size(); ++i) {
+      std::vector<uint16_t> numbers;
+      for (uint16_t position : indexes[i].columns) numbers.push_back(builder.columns()[position].number);
+      tdef.AddRealIndex(numbers);
+      tdef.AddLogicalIndex({.realIndex = static_cast<int32_t>(i), .flags = static_cast<uint8_t>(indexes[i].primary),
+                            .name = indexes[i].name});
+    }
+    tdef.SetRowCount(static_cast<uint32_t>(rows.size()));
+    const int page = tdef.AddTo(m_synthetic).front();
+    std::vector<RowBuilder::Bytes> bytes;
+    for (const Row& row : rows) bytes.push_back(builder.Row(row));
+    if (!bytes.empty()) {
+      const int data = builder.AddDataPage(m_synthetic, static_cast<uint32_t>(page), bytes);
+      for (int r : deleted)
+        builder.SetRowEntry(m_synthetic, data, r, static_cast<uint16_t>(builder.RowEntry(m_synthetic, data, r) | 0x4000));
+    }
+    m_listed.push_back({page, name});
+    return page;
+  }
+
+  // Opens the file and lists it: every table listed and loaded with its indexes.
+  void Open() {
+    m_file = std::make_unique<OpenedFile<Generation>>(m_synthetic);
+    ASSERT_NE(m_file->Scan(), nullptr);
+    auto& e = engine();
+    e.m_bLoadIndexes = 1;
+    for (const auto& t : m_listed) e.LoadTableDefinition(t.tdefPage);
+    e.m_bLoadIndexes = 0;
+    e.m_hProgressWnd = m_progress.hwnd();
+    MdbHost& h = host();
+    h.m_nSourceFormat = Generation::kSourceFormat;
+    h.m_pTree = &m_tree;
+    h.m_pLogList = &m_log;
+    h.m_vecTables = m_listed;
+    h.m_hWnd = kFrameWindow;
+  }
+
+  // Saves the listed tables (all of them unless told) into Rep_TEST.MDB.
+  bool Save(std::vector<MdbTableEntry> tables = {}, int lastIndex = -2) {
+    if (tables.empty()) tables = m_listed;
+    if (lastIndex == -2) lastIndex = static_cast<int>(tables.size()) - 1;
+    return engine().SaveToDatabase(m_output.u16string(), tables, lastIndex);
+  }
+
+  typename Generation::Engine& engine() { return m_file->engine(); }
+  MdbHost& host() { return m_file->host(); }
+  std::vector<std::vector<std::string>> Query(const std::string& sql) { return QueryRows(m_output, sql); }
+
+  static inline HWND const kFrameWindow = reinterpret_cast<HWND>(0x1234);
+
+  SyntheticFile m_synthetic = Generation::File();
+  std::vector<MdbTableEntry> m_listed;
+  std::unique_ptr<OpenedFile<Generation>> m_file;
+  TempDir m_dir;
+  std::filesystem::path m_output = m_dir / "Rep_TEST.MDB";
+  WriterTree m_tree;
+  WriterLog m_log;
+  ProgressRecorder m_progress;
+  ScriptedMessageBoxes m_boxes;
+};

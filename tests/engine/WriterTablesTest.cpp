@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/WriterFixture.h"
+#include "tests/support/LvalBuilder.h"
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+constexpr auto U32 = RowBuilder::U32;
+constexpr auto U64 = RowBuilder::U64;
+constexpr auto F64 = RowBuilder::F64;
+constexpr auto Yes = RowBuilder::Yes;
+
+template <class Generation>
+class WriterTables : public WriterTest<Generation> {
+ protected:
+  // Every kind of value, a row of nothing, and a deleted row.
+  void AddOrders() {
+    const auto text = [](std::u16string_view s) { return Generation::Text(s); };
+    this->AddTable(u"Orders",
+                   {{u"ID", 4, 4}, {u"Flag", 1, 0}, {u"Price", 5, 8}, {u"When", 8, 8}, {u"Ratio", 7, 8},
+                    {u"Name", 10, 0}, {u"Pic", 11, 0}, {u"Note", 12, 0}},
+                   {{U32(1), Yes(), U64(125000), F64(36526.75), F64(1.5), text(u"00123"),
+                     LvalBuilder::Inline({1, 2, 3}), LvalBuilder::Inline(text(u"memo text"))},
+                    {U32(2), std::nullopt, std::nullopt, F64(0.5), std::nullopt, std::nullopt, std::nullopt,
+                     std::nullopt},
+                    {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                     std::nullopt, std::nullopt},
+                    {U32(4), Yes(), U64(10000), F64(1.0), F64(2.0), text(u"gone"), std::nullopt, std::nullopt}},
+                   {}, {3});
+  }
+};
+TYPED_TEST_SUITE(WriterTables, BothWriters);
+
+}  // namespace
+
+TYPED_TEST(WriterTables, WritesEachRowWithItsValuesTypedAndExact) {
+  this->AddOrders();
+  this->Open();
+  ASSERT_TRUE(this->Save());
+  EXPECT_EQ(this->Query("SELECT name, type FROM pragma_table_info('Orders')"),
+            (Rows{{"ID", "INT"}, {"Flag", "BOOLEAN"}, {"Price", "CURRENCY_TEXT"}, {"When", "DATETIME"},
+                  {"Ratio", "DOUBLE"}, {"Name", "TEXT"}, {"Pic", "LONGBLOB"}, {"Note", "LONGTEXT"}}));
+  Rows want{{"1", "-1", "'12.5000'", "'2000-01-01 18:00:00'", "1.5", "'00123'", "X'010203'", "'memo text'"},
+            {"2", "NULL", "NULL", "'12:00:00'", "NULL", "NULL", "NULL", "NULL"}};
+  // A row whose values are all empty but for an OLE Object without data is stored
+  // by the Jet 4 writer as a row of defaults; the Jet 3 formatter makes that value
+  // empty too, so its writer stores nothing.
+  if (TypeParam::kSourceFormat == 4) want.push_back(Rows::value_type(8, "NULL"));
+  EXPECT_EQ(this->Query("SELECT quote(ID), quote(Flag), quote(Price), quote(\"When\"), quote(Ratio), quote(Name), "
+                        "quote(Pic), quote(Note) FROM Orders ORDER BY rowid"),
+            want);
+  EXPECT_EQ(this->m_log.lines, std::vector<std::u16string>{u"Inserting Data into  Table \" Orders \" "});
+  EXPECT_EQ(this->m_tree.enableCalls, (std::vector<BOOL>{FALSE, TRUE}));
+  EXPECT_TRUE(this->m_boxes.Boxes().empty());
+}
+
+TYPED_TEST(WriterTables, DeletedRowsAreWrittenOnlyWhenShown) {
+  this->AddOrders();
+  this->Open();
+  this->host().m_bShowDeleted = 1;
+  ASSERT_TRUE(this->Save());
+  EXPECT_EQ(this->Query("SELECT ID, Name FROM Orders WHERE ID = 4"), (Rows{{"4", "gone"}}));
+}
+
+TYPED_TEST(WriterTables, SystemTablesGetAPrefixAndRefusedTablesANewName) {
+  const std::vector<TableColumn> columns{{u"A", 4, 4}};
+  const std::vector<std::vector<RowBuilder::Value>> rows{{U32(7)}};
+  this->AddTable(u"MSysAccessStorage", columns, rows);
+  this->AddTable(u"msysData", columns, rows);
+  this->AddTable(u"Orders", columns, rows);
+  this->AddTable(u"orders", columns, rows);        // exists: the engine's first refusal
+  this->AddTable(u"sqlite_stat", columns, rows);   // a name the new database keeps for itself
+  this->Open();
+  this->engine().m_nRenameCount = 4;              // the count goes on across saves
+  ASSERT_TRUE(this->Save());
+  EXPECT_EQ(this->Query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"),
+            (Rows{{"ST_MSysAccessStorage"}, {"msysData"}, {"Orders"}, {"orders5_"}, {"RECreatedtable6"}}));
+  EXPECT_EQ(this->Query("SELECT A FROM RECreatedtable6"), (Rows{{"7"}}));
+  EXPECT_EQ(this->m_log.lines.back(), u"Inserting Data into  Table \" RECreatedtable6 \" ");
+}
+
+TYPED_TEST(WriterTables, DuplicateAndLongColumnNamesAreWrittenAsTheStatementNamesThem) {
+  const std::u16string longName(70, u'L');
+  this->AddTable(u"T", {{u"Name", 4, 4}, {u"Name", 4, 4}, {longName, 4, 4}}, {{U32(1), U32(2), U32(3)}});
+  this->Open();
+  ASSERT_TRUE(this->Save());
+  EXPECT_EQ(this->Query("SELECT name FROM pragma_table_info('T')"),
+            (Rows{{"Name"}, {"Name_"}, {std::string(64, 'L')}}));
+  EXPECT_EQ(this->Query("SELECT * FROM T"), (Rows{{"1", "2", "3"}}));
+}
+
+TYPED_TEST(WriterTables, ListEndsAndLastIndexBoundTheTables) {
+  this->AddTable(u"A", {{u"X", 4, 4}}, {{U32(1)}});
+  this->AddTable(u"B", {{u"X", 4, 4}}, {{U32(2)}});
+  this->Open();
+  ASSERT_TRUE(this->Save(this->m_listed, 0));
+  EXPECT_EQ(this->Query("SELECT name FROM sqlite_master"), (Rows{{"A"}}));
+}
