@@ -184,9 +184,9 @@ TYPED_TEST(TableDefinition, DefaultCatalogColumnsReplaceWhateverWasLoaded) {
   const auto& name = TypeParam::Columns(engine)[2];
   EXPECT_EQ(name.desc.type, 10);
   EXPECT_EQ(name.desc.flags, 0x12);
-  EXPECT_EQ(name.desc.fixedOffset, 0xADF0);
-  EXPECT_EQ(name.desc.length, 255);
+  EXPECT_EQ(+name.desc.fixedOffset, 0xADF0);  // + copies the packed field
+  EXPECT_EQ(+name.desc.length, 255);
   EXPECT_EQ(name.name.storedLength, 4);
-  EXPECT_EQ(TypeParam::Columns(engine)[3].desc.varIndex, 1);
+  EXPECT_EQ(+TypeParam::Columns(engine)[3].desc.varIndex, 1);
   EXPECT_EQ(TypeParam::SortKey(TypeParam::Columns(engine)[3].desc), TypeParam::kPageSize == 4096 ? 0 : 3);
 }
