@@ -48,10 +48,11 @@ class LongValueReader {
 
   // Writes the file and opens it in a fresh engine with the geometry a scan gives
   // it, one loaded column of the given type and a one-value row whose header lies at
-  // kAt. A pageCount of -1 keeps the file's own. Once per reader.
+  // kAt. A pageCount of -1 keeps the file's own. Each call starts afresh.
   ByteProbe<Engine>& Open(const SyntheticFile& file, uint8_t columnType, int64_t pageCount = -1) {
     std::filesystem::path path = m_dir / "lval.mdb";
     file.Write(path);
+    if (m_engine) ReleaseRowValues(*m_engine, m_row, 1);
     m_engine = std::make_unique<ByteProbe<Engine>>();
     Engine& engine = *m_engine;
     EXPECT_TRUE(engine.OpenDatabaseFile(path.u16string()));
