@@ -127,3 +127,13 @@ TYPED_TEST(DataPageWalk, BeforeAnyScanEveryWalkEndsAtOnce) {
   EXPECT_FALSE(fresh.engine().SeekDataPage(5, 1));
   EXPECT_EQ(fresh.engine().CountTableRows(5), 0u);
 }
+
+// After a walk has ended (current page -1), Jet 4 continues from page -1, so its
+// search looks at entry 0 too; Jet 3 continues from page 0.
+TYPED_TEST(DataPageWalk, AnEndedWalkContinuesFromTheGenerationsStart) {
+  auto& engine = this->engine();
+  EXPECT_EQ(this->Walk(5, 1), (std::vector<int>{3, 7, 12}));
+  engine.m_nWalkTdef = 0;
+  ASSERT_TRUE(engine.SeekDataPage(0, 2));
+  EXPECT_EQ(engine.m_nCurPage, TypeParam::kPageSize == 4096 ? 0 : 1);
+}
