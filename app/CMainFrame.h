@@ -1,0 +1,151 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <wx/aui/framemanager.h>
+#include <wx/frame.h>
+#include <wx/imaglist.h>
+
+#include "engine/MSysQueryRow.h"
+#include "engine/MdbHost.h"
+#include "engine/MdbTableEntry.h"
+#include "platform/core/CFile.h"
+#include "platform/core/MessageTarget.h"
+#include "platform/core/WinTypes.h"
+
+class CCaptionBar;
+class CCheckTree;
+class CFileView;
+class CHarlowinView;
+class COmbrellListCtrl;
+class COmbrellStatic;
+class COutputWnd;
+class CRibbonBarCls;
+class CRibbonStatusBarCls;
+class MdbParent;
+class wxPanel;
+class wxRibbonButtonBar;
+
+// Messages of the program's jobs to the frame; the texts travel in m_strCaption
+// and m_strLogLine.
+constexpr UINT WM_SET_CAPTION_TEXT = WM_USER + 181;
+constexpr UINT WM_APPEND_LOG_LINE = WM_USER + 183;
+
+// The program's one top-level window: ribbon, caption bar, the "Folder List" and
+// log panes, the preview area and the status bar with the progress bar. It owns
+// the engine and the state of a recovery run, and it is the engines' host.
+//
+// Its window handle takes messages from any thread. Progress and caption
+// messages go straight into their controls, which show the latest value a few
+// times a second; every other message is handled on the user-interface thread
+// while the sender waits.
+class CMainFrame : public wxFrame, public MdbHost, public MessageTarget {
+ public:
+  CMainFrame();
+  ~CMainFrame() override;
+
+  // Creates the window and its contents; FALSE when that failed.
+  BOOL LoadFrame();
+  // Lays out the bars and panes for the frame's current size.
+  void RecalcLayout();
+
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Runs a command as a click on its ribbon button does.
+  void OnCommand(UINT id);
+
+  // Commands
+  void OnOpenFile();
+  void OnStopProcess();
+  bool OnUpdateStopProcess() const;
+  void OnSaveRecovered();
+  void OnSaveLog();
+  void OnHelpGuide();
+  void OnAbout();
+  void OnViewCaptionBar();
+  void OnApplicationLook(UINT id);
+  // WM_CLOSE; false when the window stays.
+  bool OnClose();
+
+  // Handlers of the program's messages
+  LRESULT OnProgressPos(WPARAM wParam, LPARAM lParam);
+  LRESULT OnProgressRange(WPARAM wParam, LPARAM lParam);
+  LRESULT OnTreeItemClicked(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetCaptionText(WPARAM wParam, LPARAM lParam);
+  LRESULT OnAppendLogLine(WPARAM wParam, LPARAM lParam);
+
+  void DeleteEngine();
+  void FreeTreeItemData();
+
+  // The ribbon's enable state of a command.
+  bool IsCommandEnabled(UINT id) const;
+  wxAuiManager& GetDockManager() { return m_dockManager; }
+
+  // Windows
+  CRibbonBarCls* m_wndRibbon = nullptr;
+  wxWindow* m_btnApplication = nullptr;
+  wxImageList m_imgPanelIcons{16, 16, true, 0};
+  CRibbonStatusBarCls* m_wndStatus = nullptr;
+  COutputWnd* m_wndLogPane = nullptr;
+  CCaptionBar* m_wndCaption = nullptr;
+  CFileView* m_wndFolderPane = nullptr;
+
+  // Set by the panes and the view as they are created
+  COutputWnd* m_pLogPane = nullptr;
+  COmbrellListCtrl* m_pLogList = nullptr;
+  CFileView* m_pFolderPane = nullptr;
+  CCheckTree* m_pTree = nullptr;
+  CHarlowinView* m_pView = nullptr;
+  COmbrellStatic* m_pPreview = nullptr;
+
+  int m_bSaving = 0;
+  HTREEITEM m_hClickedItem = nullptr;
+  std::u16string m_strCaption;
+  std::u16string m_strLogLine;
+  HTREEITEM m_hTablesRoot = nullptr;
+  HTREEITEM m_hQueriesRoot = nullptr;
+  HTREEITEM m_hRelationsRoot = nullptr;
+  MdbParent* m_pEngine = nullptr;
+  int* m_pTdefPages = nullptr;
+
+  // Table listing
+  int m_nCurTablePage = 0;
+  int m_nCatalogRow = 0;
+  std::vector<std::u16string> m_vecTableNames;
+  std::array<int32_t, 30000> m_aObjectPages{};
+  std::set<int32_t> m_mapTdefPages;
+  int m_nQueriesPage = 0;
+
+  // Query listing and SQL rebuilding
+  std::vector<MSysQueryRow> m_vecQueryRows;
+  std::map<std::u16string, std::u16string> m_mapAliases;
+  std::map<int32_t, std::vector<MSysQueryRow>> m_mapQueryRows;
+  // Attribute to its group of rows, used as a stack: the top is the back.
+  std::map<int32_t, std::vector<MSysQueryRow>> m_mapAttrRows;
+
+  // Preview and Save
+  int m_nSelTablePage = 0;
+  std::u16string m_strSelName;
+  std::u16string m_strOutputPath;
+  std::vector<MdbTableEntry> m_vecSelTables;
+  CFile m_probeFile;
+
+ private:
+  // The steps of the window's creation; -1 fails it.
+  int OnCreate();
+  void InitializeRibbon();
+  BOOL CreateDockingWindows();
+  void SetDockingWindowIcons(BOOL hiColorIcons);
+  BOOL CreateCaptionBar();
+  void BindCommands();
+  // Shows the box of a command refused while a job runs; true when refused.
+  bool RefuseWhileRunning();
+  LRESULT HandleOnUiThread(UINT message, WPARAM wParam, LPARAM lParam);
+
+  wxAuiManager m_dockManager;
+  wxPanel* m_pDockSite = nullptr;
+  wxRibbonButtonBar* m_pButtonBar = nullptr;
+};

@@ -1,0 +1,221 @@
+#include "platform/ui/CListCtrl.h"
+
+#include <algorithm>
+
+#include <wx/listctrl.h>
+
+#include "platform/core/WideText.h"
+#include "platform/ui/ShowCommands.h"
+#include "platform/ui/UiThread.h"
+
+namespace {
+
+// Often enough to look live, seldom enough that a worker adding rows as fast as it
+// can is not slowed by repainting.
+constexpr int kRefreshIntervalMs = 40;
+
+wxString ToWx(const std::u16string& s) { return wxString::FromUTF8(text::ToUtf8(s)); }
+std::u16string FromWx(const wxString& s) { return text::FromUtf8(s.utf8_string()); }
+
+}  // namespace
+
+// The toolkit's list in virtual mode: it asks for the texts of the rows it draws.
+class CListCtrl::View : public wxListCtrl {
+ public:
+  View(CListCtrl& owner, wxWindow* parent, UINT id, long style)
+      : wxListCtrl(parent, static_cast<int>(id), wxDefaultPosition, wxDefaultSize, style), m_owner(owner) {}
+
+  // The header is a child window of its own; the toolkit has no call for its font.
+  void SetHeaderFont(const wxFont& font) {
+    for (wxWindow* child : GetChildren()) {
+      if (child->GetClassInfo()->GetClassName() == wxString("wxListHeaderWindow")) child->SetFont(font);
+    }
+  }
+
+ protected:
+  wxString OnGetItemText(long item, long column) const override { return ToWx(m_owner.CellText(item, column)); }
+
+ private:
+  CListCtrl& m_owner;
+};
+
+CListCtrl::CListCtrl() = default;
+
+CListCtrl::~CListCtrl() = default;
+
+bool CListCtrl::Create(wxWindow* parent, UINT id, unsigned style) {
+  long wxStyle = wxLC_REPORT | wxLC_VIRTUAL;
+  if (style & NoColumnHeader) wxStyle |= wxLC_NO_HEADER;
+  if (style & SingleSelection) wxStyle |= wxLC_SINGLE_SEL;
+  if (style & GridLines) wxStyle |= wxLC_HRULES | wxLC_VRULES;
+  wxStyle |= (style & Border) ? wxBORDER_THEME : wxBORDER_NONE;
+  m_pView = new View(*this, parent, id, wxStyle);
+  m_refresh = std::make_unique<CoalescedRefresh>(kRefreshIntervalMs, [this] { Flush(); });
+  return m_pView->GetHandle() != nullptr;
+}
+
+wxWindow* CListCtrl::GetWindow() const { return m_pView; }
+
+int CListCtrl::InsertColumn(int column, const std::u16string& heading, int format, int width) {
+  if (column < 0) return -1;
+  int result = -1;
+  RunOnUiThread([&] {
+    if (!m_pView) return;
+    // The lock is not held across the toolkit's calls: they may ask for cell texts.
+    column = std::min(column, GetColumnCount());
+    wxListColumnFormat align = format == LVCFMT_LEFT ? wxLIST_FORMAT_LEFT : wxLIST_FORMAT_RIGHT;
+    result = static_cast<int>(m_pView->InsertColumn(column, ToWx(heading), align, width));
+    if (result < 0) return;
+    std::lock_guard lock(m_mutex);
+    ++m_nColumns;
+    for (auto& row : m_rows) {
+      if (static_cast<int>(row.size()) > result) row.insert(row.begin() + result, std::u16string());
+    }
+  });
+  return result;
+}
+
+BOOL CListCtrl::DeleteColumn(int column) {
+  BOOL ok = FALSE;
+  RunOnUiThread([&] {
+    if (!m_pView || column < 0 || column >= GetColumnCount() || !m_pView->DeleteColumn(column)) return;
+    std::lock_guard lock(m_mutex);
+    --m_nColumns;
+    for (auto& row : m_rows) {
+      if (static_cast<int>(row.size()) > column) row.erase(row.begin() + column);
+    }
+    ok = TRUE;
+  });
+  if (ok) m_refresh->Request();
+  return ok;
+}
+
+int CListCtrl::GetColumnCount() {
+  std::lock_guard lock(m_mutex);
+  return m_nColumns;
+}
+
+std::u16string CListCtrl::GetColumnHeading(int column) {
+  std::u16string heading;
+  RunOnUiThread([&] {
+    wxListItem info;
+    info.SetMask(wxLIST_MASK_TEXT);
+    if (m_pView && column >= 0 && column < m_pView->GetColumnCount() && m_pView->GetColumn(column, info)) {
+      heading = FromWx(info.GetText());
+    }
+  });
+  return heading;
+}
+
+int CListCtrl::GetColumnWidth(int column) {
+  int width = 0;
+  RunOnUiThread([&] {
+    if (m_pView && column >= 0 && column < m_pView->GetColumnCount()) width = m_pView->GetColumnWidth(column);
+  });
+  return width;
+}
+
+int CListCtrl::GetItemCount() {
+  std::lock_guard lock(m_mutex);
+  return static_cast<int>(m_rows.size());
+}
+
+int CListCtrl::InsertItem(int item, const std::u16string& text) {
+  if (item < 0) return -1;
+  {
+    std::lock_guard lock(m_mutex);
+    item = std::min(item, static_cast<int>(m_rows.size()));
+    m_rows.insert(m_rows.begin() + item, std::vector<std::u16string>{text});
+  }
+  m_refresh->Request();
+  return item;
+}
+
+BOOL CListCtrl::SetItemText(int item, int subItem, const std::u16string& text) {
+  {
+    std::lock_guard lock(m_mutex);
+    if (item < 0 || item >= static_cast<int>(m_rows.size())) return FALSE;
+    if (subItem < 0 || (subItem > 0 && subItem >= m_nColumns)) return FALSE;
+    auto& row = m_rows[item];
+    if (static_cast<int>(row.size()) <= subItem) row.resize(subItem + 1);
+    row[subItem] = text;
+  }
+  m_refresh->Request();
+  return TRUE;
+}
+
+std::u16string CListCtrl::GetItemText(int item, int subItem) { return CellText(item, subItem); }
+
+std::u16string CListCtrl::CellText(long item, long column) {
+  std::lock_guard lock(m_mutex);
+  if (item < 0 || item >= static_cast<long>(m_rows.size()) || column < 0) return {};
+  const auto& row = m_rows[item];
+  return column < static_cast<long>(row.size()) ? row[column] : std::u16string();
+}
+
+BOOL CListCtrl::DeleteItem(int item) {
+  {
+    std::lock_guard lock(m_mutex);
+    if (item < 0 || item >= static_cast<int>(m_rows.size())) return FALSE;
+    m_rows.erase(m_rows.begin() + item);
+  }
+  m_refresh->Request();
+  return TRUE;
+}
+
+BOOL CListCtrl::DeleteAllItems() {
+  {
+    std::lock_guard lock(m_mutex);
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+  }
+  m_refresh->Request();
+  return TRUE;
+}
+
+void CListCtrl::ShowWindow(int showCommand) {
+  RunOnUiThread([&] {
+    if (m_pView) m_pView->Show(showCommand != SW_HIDE);
+  });
+}
+
+bool CListCtrl::IsWindowVisible() {
+  bool visible = false;
+  RunOnUiThread([&] { visible = m_pView && m_pView->IsShown(); });
+  return visible;
+}
+
+void CListCtrl::SetFont(const wxFont& font) {
+  RunOnUiThread([&] {
+    if (m_pView) m_pView->SetFont(font);
+  });
+}
+
+void CListCtrl::SetHeaderFont(const wxFont& font) {
+  RunOnUiThread([&] {
+    if (m_pView) m_pView->SetHeaderFont(font);
+  });
+}
+
+void CListCtrl::MoveWindow(const wxRect& rect) {
+  RunOnUiThread([&] {
+    if (m_pView) m_pView->SetSize(rect);
+  });
+}
+
+void CListCtrl::FlushView() {
+  if (m_refresh) m_refresh->FlushNow();
+}
+
+int CListCtrl::GetViewItemCount() const { return m_pView ? m_pView->GetItemCount() : 0; }
+
+void CListCtrl::Flush() {
+  if (!m_pView) return;
+  long count;
+  {
+    std::lock_guard lock(m_mutex);
+    count = static_cast<long>(m_rows.size());
+  }
+  if (m_pView->GetItemCount() != count) m_pView->SetItemCount(count);
+  m_pView->Refresh();
+}

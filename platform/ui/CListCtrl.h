@@ -1,0 +1,79 @@
+#pragma once
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <wx/font.h>
+#include <wx/gdicmn.h>
+
+#include "platform/core/WinTypes.h"
+#include "platform/ui/CoalescedRefresh.h"
+
+class wxListCtrl;
+class wxWindow;
+
+constexpr int LVCFMT_LEFT = 0;
+
+// A report-style list whose rows live in storage of our own. Any thread may insert,
+// set, delete and read rows: they go to the storage under a lock, without a round
+// trip to the user-interface thread, and the view shows the storage, refreshed in
+// batches. Column changes and show/hide run on the user-interface thread.
+class CListCtrl {
+ public:
+  enum Style : unsigned {
+    NoColumnHeader = 0x01,
+    SingleSelection = 0x02,
+    GridLines = 0x04,
+    Border = 0x08,
+  };
+
+  CListCtrl();
+  virtual ~CListCtrl();
+  CListCtrl(const CListCtrl&) = delete;
+  CListCtrl& operator=(const CListCtrl&) = delete;
+
+  // User-interface thread. False when the window cannot be made.
+  bool Create(wxWindow* parent, UINT id, unsigned style);
+  wxWindow* GetWindow() const;
+
+  // The new column's index, -1 on failure. Cells of existing rows move right.
+  int InsertColumn(int column, const std::u16string& heading, int format, int width);
+  BOOL DeleteColumn(int column);
+  int GetColumnCount();
+  std::u16string GetColumnHeading(int column);
+  int GetColumnWidth(int column);
+
+  int GetItemCount();
+  // Inserts a row with text as its first cell; past the end means at the end.
+  // The row's index, -1 for a negative index.
+  int InsertItem(int item, const std::u16string& text);
+  // Fails for a missing row and for a cell beyond the last column.
+  BOOL SetItemText(int item, int subItem, const std::u16string& text);
+  std::u16string GetItemText(int item, int subItem);
+  BOOL DeleteItem(int item);
+  BOOL DeleteAllItems();
+
+  void ShowWindow(int showCommand);
+  bool IsWindowVisible();
+  void SetFont(const wxFont& font);
+  void SetHeaderFont(const wxFont& font);
+  void MoveWindow(const wxRect& rect);
+
+  // User-interface thread: brings the view up to date with the rows now.
+  void FlushView();
+  // Rows the view shows (it lags behind GetItemCount until the next refresh).
+  int GetViewItemCount() const;
+
+ private:
+  class View;
+  friend class View;
+  std::u16string CellText(long item, long column);
+  void Flush();
+
+  std::mutex m_mutex;
+  std::vector<std::vector<std::u16string>> m_rows;
+  int m_nColumns = 0;
+  View* m_pView = nullptr;
+  std::unique_ptr<CoalescedRefresh> m_refresh;
+};
