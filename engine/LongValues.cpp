@@ -1,7 +1,7 @@
 #include "engine/LongValues.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <unordered_set>
 
