@@ -12,11 +12,14 @@ using Magnitude = unsigned __int128;
 constexpr Magnitude kTenPow28 = static_cast<Magnitude>(10000000000000000000ULL) * 1000000000ULL;
 
 // acc = sum of bytes[k] * 256^k, with the digit arithmetic: a running power of 256.
+// Zero bytes add nothing, and nothing is left to add past the highest non-zero one.
 void AccumulateBytes(uint8_t* acc, const uint8_t* bytes, int count) {
+  while (count > 0 && bytes[count - 1] == 0) --count;
   uint8_t power[kDecimalBufferSize] = {1};
   uint8_t copy[kDecimalBufferSize];
   for (int k = 0; k < count; ++k) {
-    MultiplyDecimalDigits28(acc, bytes[k], power);
+    if (bytes[k] != 0) MultiplyDecimalDigits28(acc, bytes[k], power);
+    if (k + 1 == count) break;
     std::memcpy(copy, power, sizeof power);
     std::memset(power, 0, sizeof power);
     MultiplyDecimalDigits28(power, 256, copy);
