@@ -16,7 +16,7 @@ std::vector<uint8_t> Utf16Entry(std::u16string_view name) {
 
 std::vector<uint8_t> ByteEntry(std::string_view name) {
   std::vector<uint8_t> entry{static_cast<uint8_t>(name.size())};
-  entry.insert(entry.end(), name.begin(), name.end());
+  for (char c : name) entry.push_back(static_cast<uint8_t>(c));
   return entry;
 }
 

@@ -32,7 +32,7 @@
 class TdefBuilder {
  public:
   struct Column {
-    std::u16string name;
+    std::u16string name{};
     uint8_t type = 4;
     uint16_t number = 0;       // bit in the null bitmap (Jet 3: also the sort key)
     uint16_t varIndex = 0;
@@ -44,13 +44,13 @@ class TdefBuilder {
     uint8_t scale = 0;         // Jet 4 only
     uint8_t extraFlags = 0;    // Jet 4 descriptor byte 16
     // The whole name entry as stored (length field and bytes), in place of `name`.
-    std::optional<std::vector<uint8_t>> rawNameEntry;
+    std::optional<std::vector<uint8_t>> rawNameEntry{};
   };
   struct LogicalIndex {
     int32_t realIndex = 0;
     uint8_t flags = 0;  // bit 0 primary key, bit 1 foreign key
-    std::u16string name;
-    std::optional<std::vector<uint8_t>> rawNameEntry;
+    std::u16string name{};
+    std::optional<std::vector<uint8_t>> rawNameEntry{};
   };
 
   static TdefBuilder Jet4();
