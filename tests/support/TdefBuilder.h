@@ -44,6 +44,7 @@ class TdefBuilder {
     uint8_t scale = 0;         // Jet 4 only
     uint8_t extraFlags = 0;    // Jet 4 descriptor byte 16
     // The whole name entry as stored (length field and bytes), in place of `name`.
+    // Names are written UTF-16LE (Jet 4) or one byte per character (Jet 3).
     std::optional<std::vector<uint8_t>> rawNameEntry{};
   };
   struct LogicalIndex {
