@@ -78,6 +78,14 @@ std::u16string IndexColumnList(MdbParent& engine, const std::u16string& columns)
   return list;
 }
 
+// The name a relationship's table was written under: the table listed under that
+// name, else the name itself.
+std::u16string WrittenName(const WrittenTables& written, const std::u16string& listedName) {
+  for (const WrittenTable& table : written)
+    if (table.listedName == listedName) return table.writtenName;
+  return listedName;
+}
+
 }  // namespace
 
 void WriteSavedQueries(MdbParent& engine, CDaoDatabase& db) {
@@ -101,7 +109,7 @@ void WriteSavedQueries(MdbParent& engine, CDaoDatabase& db) {
   }
 }
 
-void WriteRelationships(MdbParent& engine, CDaoDatabase& db) {
+void WriteRelationships(MdbParent& engine, CDaoDatabase& db, const WrittenTables& written) {
   MdbHost& host = *engine.m_pFrame;
   for (const MdbTreeItemData* relation : host.m_vecSelRelations) {
     if (host.m_bStop) break;
@@ -113,6 +121,9 @@ void WriteRelationships(MdbParent& engine, CDaoDatabase& db) {
     // Before "->" the referencing table and field, after it the referenced ones.
     std::u16string table, referencedTable, field, referencedField;
     if (!SplitPair(parts[1], table, referencedTable) || !SplitPair(parts[2], field, referencedField)) continue;
+    // Like indexes, relations follow their tables to the names they were written under.
+    table = WrittenName(written, table);
+    referencedTable = WrittenName(written, referencedTable);
     TryExecute(db, u"ALTER TABLE " + BracketName(referencedTable) + u" ADD PRIMARY KEY (" +
                        BracketName(referencedField) + u")");
     try {
@@ -122,17 +133,16 @@ void WriteRelationships(MdbParent& engine, CDaoDatabase& db) {
   }
 }
 
+// Runs in full also after a stop. An index goes to its table under the name the table
+// was written with; a table that was not written gets none.
 void WriteIndexes(MdbParent& engine, CDaoDatabase& db, const WrittenTables& written) {
-  // Runs in full also after a stop. An index goes to its table under the name the
-  // table was written with; a table that was not written gets none.
   for (const MdbIndex& index : engine.m_vecIndexes) {
     const std::u16string columns = IndexColumnList(engine, index.columns);
-    for (const auto& [page, table] : written) {
-      if (page != index.tdefPage) continue;
-      if (!TryExecute(db, u"CREATE INDEX " + BracketName(index.name) + u" ON " + BracketName(table) + u" (" + columns +
-                              u")"))
-        continue;
-      if (index.primary) TryExecute(db, u"ALTER TABLE " + BracketName(table) + u" ADD PRIMARY KEY (" + columns + u")");
+    for (const WrittenTable& table : written) {
+      if (table.tdefPage != index.tdefPage) continue;
+      const std::u16string name = BracketName(table.writtenName);
+      if (!TryExecute(db, u"CREATE INDEX " + BracketName(index.name) + u" ON " + name + u" (" + columns + u")")) continue;
+      if (index.primary) TryExecute(db, u"ALTER TABLE " + name + u" ADD PRIMARY KEY (" + columns + u")");
       break;
     }
   }

@@ -284,7 +284,7 @@ bool SaveToDatabaseShared(MdbParent& engine, const NewDatabaseLayout& layout, st
         Progress(engine, WM_SAVE_TABLE_POS, static_cast<uint32_t>(i), 0);
       continue;
     }
-    written.emplace_back(entry.tdefPage, name);
+    written.push_back({entry.tdefPage, entry.name, name});
     if (layout.stopsBeforeRecordset && host.m_bStop) break;
     try {
       rs.Open(AFX_DAO_USE_DEFAULT_TYPE, u"SELECT * FROM " + BracketName(name), 0);
@@ -296,7 +296,7 @@ bool SaveToDatabaseShared(MdbParent& engine, const NewDatabaseLayout& layout, st
   }
 
   WriteSavedQueries(engine, db);
-  WriteRelationships(engine, db);
+  WriteRelationships(engine, db, written);
   WriteIndexes(engine, db, written);
 
   if (layout.enablesTreeFirst && host.m_pTree) host.m_pTree->EnableWindow(TRUE);

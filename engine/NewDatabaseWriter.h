@@ -5,7 +5,6 @@
 // layer (platform/core/dao).
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "engine/MdbTableEntry.h"
@@ -26,11 +25,16 @@ std::u16string MakeRepairFileNameShared(const std::u16string& path);
 // A name between Jet brackets, every "]" in it doubled so that it cannot end early.
 std::u16string BracketName(std::u16string_view name);
 
-// The tables written so far: the page of each one's definition and the name it was
-// written under (after an "ST_" prefix or a rename).
-using WrittenTables = std::vector<std::pair<int, std::u16string>>;
+// A table the writer made: where its definition is, the name it was listed under and
+// the name it was written under (after an "ST_" prefix or a rename).
+struct WrittenTable {
+  int tdefPage;
+  std::u16string listedName;
+  std::u16string writtenName;
+};
+using WrittenTables = std::vector<WrittenTable>;
 
 // Steps after the tables (Mdb_Info_writer_objects.cpp).
 void WriteSavedQueries(MdbParent& engine, CDaoDatabase& db);
-void WriteRelationships(MdbParent& engine, CDaoDatabase& db);
+void WriteRelationships(MdbParent& engine, CDaoDatabase& db, const WrittenTables& written);
 void WriteIndexes(MdbParent& engine, CDaoDatabase& db, const WrittenTables& written);

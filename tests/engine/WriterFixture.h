@@ -5,7 +5,6 @@
 // its own, recorded progress messages and scripted message boxes.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "engine/MdbHost.h"
 #include "platform/core/ScriptedMessageBoxes.h"
 #include "tests/engine/ScanFixture.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/RowBuilder.h"
 #include "tests/support/SqliteProbe.h"
 
@@ -29,30 +29,6 @@ struct Jet3Writer : Jet3Generation {
 };
 
 using BothWriters = ::testing::Types<Jet4Writer, Jet3Writer>;
-
-// The tree as the writer sees it: its enable calls and the texts of its items.
-class WriterTree : public MdbHostTree {
- public:
-  BOOL EnableWindow(BOOL enable) override {
-    enableCalls.push_back(enable);
-    return TRUE;
-  }
-  std::u16string GetItemText(HTREEITEM item) override { return texts[item]; }
-
-  std::vector<BOOL> enableCalls;
-  std::map<HTREEITEM, std::u16string> texts;
-};
-
-class WriterLog : public MdbHostLogList {
- public:
-  int GetItemCount() override { return static_cast<int>(lines.size()); }
-  int InsertItem(int index, const std::u16string& text) override {
-    lines.insert(lines.begin() + index, text);
-    return index;
-  }
-
-  std::vector<std::u16string> lines;
-};
 
 struct TableColumn {
   std::u16string name;
@@ -141,8 +117,8 @@ class WriterTest : public ::testing::Test {
   std::unique_ptr<OpenedFile<Generation>> m_file;
   TempDir m_dir;
   std::filesystem::path m_output = m_dir / "Rep_TEST.MDB";
-  WriterTree m_tree;
-  WriterLog m_log;
+  RecordingTree m_tree;
+  RecordingLog m_log;
   ProgressRecorder m_progress;
   ScriptedMessageBoxes m_boxes;
 };

@@ -79,6 +79,17 @@ TYPED_TEST(WriterObjects, ARelationshipBecomesAForeignKeyOnAPrimaryKey) {
   EXPECT_TRUE(this->m_boxes.Boxes().empty());
 }
 
+TYPED_TEST(WriterObjects, RelationshipsFollowTheirTablesToTheirWrittenNames) {
+  this->AddTable(u"MSysGroups", {{u"Id", 4, 4}}, {{U32(1)}});
+  this->AddTable(u"MSysItems", {{u"GroupID", 4, 4}}, {{U32(1)}});
+  this->Open();
+  this->CheckRelation(1, RelationText(u"GroupsItems", u"MSysItems->MSysGroups", u"GroupID->Id"), 0);
+  this->SelectRelations();
+  ASSERT_TRUE(this->Save());
+  EXPECT_EQ(this->Query("SELECT \"table\", \"from\", \"to\" FROM pragma_foreign_key_list('ST_MSysItems')"),
+            (Rows{{"ST_MSysGroups", "GroupID", "Id"}}));
+}
+
 TYPED_TEST(WriterObjects, IndexesGoToTheTableUnderTheNameItWasWrittenWith) {
   this->AddCustomersAndOrders();
   const int second = this->AddTable(u"Customers", {{u"Code", 4, 4}}, {{U32(5)}}, {{u"ByCode", {0}, false}});
