@@ -242,7 +242,9 @@ TEST(NewDatabaseCorpus, EveryTableOfEveryFileKeepsItsRowsAndValues) {
       const Rows stored = StoredRows(saved->output, table.name);
       const Rows expected = ExpectedRows(engine, table.tdefPage);
       EXPECT_EQ(stored, expected);
-      if (reference) EXPECT_EQ(static_cast<long>(stored.size()), mdbtools::RowCount(file, text::ToUtf8(table.name)));
+      if (reference) {
+        EXPECT_EQ(static_cast<long>(stored.size()), mdbtools::RowCount(file, text::ToUtf8(table.name)));
+      }
     }
   }
 }
