@@ -1,11 +1,8 @@
 #pragma once
 #include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <functional>
-#include <mutex>
 #include <thread>
 
+#include "platform/core/CallQueue.h"
 #include "platform/core/MessageDispatcher.h"
 
 // A dispatcher owned by the thread that creates it, for code without a toolkit
@@ -23,13 +20,6 @@ class QueueDispatcher : public MessageDispatcher {
   bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 
  private:
-  struct Job {
-    std::function<void()> fn;
-    bool finished = false;
-  };
   std::thread::id m_owner;
-  std::mutex m_mutex;
-  std::condition_variable m_queued;
-  std::condition_variable m_finished;
-  std::deque<Job*> m_jobs;
+  CallQueue m_calls;
 };

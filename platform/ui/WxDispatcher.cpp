@@ -27,31 +27,7 @@ void WxDispatcher::Call(const std::function<void()>& fn) {
     fn();
     return;
   }
-  Job job{fn};
-  std::unique_lock lock(m_mutex);
-  m_jobs.push_back(&job);
-  if (!m_runScheduled && wxTheApp) {
-    m_runScheduled = true;
-    wxTheApp->CallAfter([this] { RunQueued(); });
-  }
-  m_finished.wait(lock, [&] { return job.finished; });
-}
-
-void WxDispatcher::RunQueued() {
-  for (;;) {
-    Job* job = nullptr;
-    {
-      std::lock_guard lock(m_mutex);
-      if (m_jobs.empty()) {
-        m_runScheduled = false;
-        return;
-      }
-      job = m_jobs.front();
-      m_jobs.pop_front();
-    }
-    job->fn();
-    std::lock_guard lock(m_mutex);
-    job->finished = true;
-    m_finished.notify_all();
-  }
+  m_calls.CallAndWait(fn, [this] {
+    if (wxTheApp) wxTheApp->CallAfter([this] { m_calls.RunAll(); });
+  });
 }

@@ -1,9 +1,7 @@
 #pragma once
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <thread>
 
+#include "platform/core/CallQueue.h"
 #include "platform/core/MessageDispatcher.h"
 
 // The user-interface thread of the wxWidgets event loop as the owner of our
@@ -21,15 +19,6 @@ class WxDispatcher : public MessageDispatcher {
   static WxDispatcher* Instance();
 
  private:
-  struct Job {
-    std::function<void()> fn;
-    bool finished = false;
-  };
-  void RunQueued();
-
   std::thread::id m_owner;
-  std::mutex m_mutex;
-  std::condition_variable m_finished;
-  std::deque<Job*> m_jobs;
-  bool m_runScheduled = false;
+  CallQueue m_calls;
 };

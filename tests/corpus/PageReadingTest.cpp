@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 
 #include "engine/PageReader.h"
+#include "tests/corpus/MdbToolsReader.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/EngineFactory.h"
 #include "tests/support/SyntheticFile.h"
@@ -19,19 +19,6 @@ void SetGeometry(MdbParent& engine, const std::filesystem::path& file) {
   engine.m_nPageCount = engine.m_nFileLength / PageSizeFor(file);
   engine.m_nPageBase = 0;
 }
-
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
-bool HaveMdbTools() { return std::system("command -v mdb-tables >/dev/null 2>&1") == 0; }
 
 }  // namespace
 
@@ -86,14 +73,14 @@ TEST(CorpusPages, EncodedCopyReadsBackByteForByte) {
 
     // The reference reader sees the same tables in the encoded copy: a check of the
     // encoding itself.
-    if (HaveMdbTools()) {
-      std::string before = RunCommand("mdb-tables -1 '" + original.string() + "' 2>/dev/null");
-      std::string after = RunCommand("mdb-tables -1 '" + copy.string() + "' 2>/dev/null");
+    if (mdbtools::Installed()) {
+      auto before = mdbtools::Tables(original);
+      auto after = mdbtools::Tables(copy);
       EXPECT_FALSE(before.empty());
       EXPECT_EQ(before, after);
     }
   }
-  if (!HaveMdbTools()) GTEST_SKIP() << "mdbtools not installed: the encoding was checked by our reader only";
+  if (!mdbtools::Installed()) GTEST_SKIP() << "mdbtools not installed: the encoding was checked by our reader only";
 }
 
 TEST(CorpusPages, EncryptedFilesReadWithoutHarm) {

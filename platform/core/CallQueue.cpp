@@ -1,0 +1,29 @@
+#include "platform/core/CallQueue.h"
+
+void CallQueue::CallAndWait(const std::function<void()>& fn, const std::function<void()>& wake) {
+  Job job{&fn};
+  std::unique_lock lock(m_mutex);
+  bool wasEmpty = m_jobs.empty();
+  m_jobs.push_back(&job);
+  m_queued.notify_all();
+  if (wasEmpty && wake) wake();
+  m_finished.wait(lock, [&] { return job.finished; });
+}
+
+int CallQueue::RunAll() {
+  int ran = 0;
+  for (;;) {
+    Job* job = nullptr;
+    {
+      std::lock_guard lock(m_mutex);
+      if (m_jobs.empty()) return ran;
+      job = m_jobs.front();
+      m_jobs.pop_front();
+    }
+    (*job->fn)();
+    ++ran;
+    std::lock_guard lock(m_mutex);
+    job->finished = true;
+    m_finished.notify_all();
+  }
+}
