@@ -2,6 +2,7 @@
 // tools in the same run.
 //   tabrevive_bench scan FILE          scan every page
 //   tabrevive_bench rows FILE TABLE    read and format every row of a table
+//   tabrevive_bench save FILE TABLE OUT  save a table into a new database OUT (replaced)
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -59,7 +60,7 @@ int FindTable(MdbParent& engine, const std::u16string& name) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s scan FILE | rows FILE TABLE\n", argv[0]);
+    std::fprintf(stderr, "usage: %s scan FILE | rows FILE TABLE | save FILE TABLE OUT\n", argv[0]);
     return 2;
   }
   MdbHost host;
@@ -92,6 +93,15 @@ int main(int argc, char** argv) {
         for (size_t c = 0; c < columns; ++c) engine->FreeBuffer(row[c].data);
         engine->FreeBuffer(row);
       }
+    }
+  }
+  if (job == "save" && argc >= 5) {
+    int tdef = FindTable(*engine, text::FromUtf8(argv[3]));
+    std::filesystem::remove(argv[4]);
+    host.m_nSourceFormat = dynamic_cast<Mdb3_Info*>(engine.get()) ? 3 : 4;
+    if (tdef < 0 || !engine->SaveToDatabase(text::FromUtf8(argv[4]), {{tdef, text::FromUtf8(argv[3])}}, 0)) {
+      std::fprintf(stderr, "cannot save %s\n", argv[3]);
+      return 1;
     }
   }
   auto end = std::chrono::steady_clock::now();
