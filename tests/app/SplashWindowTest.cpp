@@ -29,6 +29,8 @@ struct RegionCase {
   std::vector<wxRect> runs;  // in the order they are found: bottom row first
 };
 
+void PrintTo(const RegionCase& c, std::ostream* os) { *os << c.name; }
+
 class SplashRegion : public testing::TestWithParam<RegionCase> {};
 
 TEST_P(SplashRegion, EveryRunOfShapePixelsIsOneRowHighRectangle) {
