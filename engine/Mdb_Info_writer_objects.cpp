@@ -141,7 +141,8 @@ void WriteIndexes(MdbParent& engine, CDaoDatabase& db, const WrittenTables& writ
     for (const WrittenTable& table : written) {
       if (table.tdefPage != index.tdefPage) continue;
       const std::u16string name = BracketName(table.writtenName);
-      if (!TryExecute(db, u"CREATE INDEX " + BracketName(index.name) + u" ON " + name + u" (" + columns + u")")) continue;
+      if (!TryExecute(db, u"CREATE INDEX " + BracketName(index.name) + u" ON " + name + u" (" + columns + u")"))
+        continue;
       if (index.primary) TryExecute(db, u"ALTER TABLE " + name + u" ADD PRIMARY KEY (" + columns + u")");
       break;
     }

@@ -25,7 +25,8 @@ struct NewDatabaseLayout {
 
   // The loaded definition: its column count (which BuildCreateTableSql may set to
   // 0), and each column's type byte and stored name.
-  uint16_t& (*columnCount)(MdbParent& engine);
+  uint16_t (*columnCount)(const MdbParent& engine);
+  void (*setColumnCount)(MdbParent& engine, uint16_t count);
   size_t (*columnsLoaded)(const MdbParent& engine);
   uint8_t (*columnType)(const MdbParent& engine, size_t column);
   std::u16string& (*storedName)(MdbParent& engine, size_t column);

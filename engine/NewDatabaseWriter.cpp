@@ -139,14 +139,14 @@ void SetField(CDaoRecordset& rs, const std::u16string& field, const Value& value
   }
 }
 
-// The bytes an OLE Object value was gathered into: from `offset` up to `length`.
+// The bytes an OLE Object value was gathered into: from `offset` up to `length`. A
+// value without data, or with its offset beyond its end, sets nothing.
 void SetOleField(MdbParent& engine, CDaoRecordset& rs, const std::u16string& field, MdbFieldValue& value) {
-  if (value.length > 0 && value.data) {
-    const int64_t n = static_cast<int64_t>(value.length) - value.offset;
-    ByteView gathered(value.data, static_cast<size_t>(value.length));
-    ByteView bytes = gathered.sub(static_cast<size_t>(value.offset), static_cast<size_t>(n));
-    if (n >= 0 && value.offset >= 0 && bytes.size() == static_cast<size_t>(n))
-      SetField(rs, field, std::vector<uint8_t>(bytes.data(), bytes.data() + bytes.size()));
+  if (value.data && value.length > 0 && value.offset >= 0 && value.offset <= value.length) {
+    const ByteView gathered(value.data, static_cast<size_t>(value.length));
+    const ByteView bytes =
+        gathered.sub(static_cast<size_t>(value.offset), static_cast<size_t>(value.length - value.offset));
+    SetField(rs, field, std::vector<uint8_t>(bytes.data(), bytes.data() + bytes.size()));
   }
   if (engine.FreeBuffer(value.data)) value.data = nullptr;
 }
@@ -161,7 +161,8 @@ bool WriteRow(MdbParent& engine, const NewDatabaseLayout& layout, MdbHost& host,
     size_t empty = 0;
     for (size_t c = 0; c < columns; ++c) {
       if (host.m_bStop) break;  // the row is stored with the values set so far
-      const std::u16string text = engine.FormatFieldValue(static_cast<unsigned>(c), row, engine.m_nCurPage, FormatInsert);
+      const std::u16string text =
+          engine.FormatFieldValue(static_cast<unsigned>(c), row, engine.m_nCurPage, FormatInsert);
       const uint8_t type = layout.columnType(engine, c);
       const bool isEmpty = type == kTypeYesNo ? text == u"0" : (text == u" " || text.empty());
       if (isEmpty) {
@@ -310,8 +311,8 @@ bool SaveToDatabaseShared(MdbParent& engine, const NewDatabaseLayout& layout, st
 
 std::u16string BuildCreateTableSqlShared(MdbParent& engine, const NewDatabaseLayout& layout,
                                          const std::u16string& tableName) {
-  uint16_t& count = layout.columnCount(engine);
-  if (count > 255) count = 0;  // the statement then lists no column
+  // More than 255 columns: the statement lists none, and no value is written.
+  if (layout.columnCount(engine) > 255) layout.setColumnCount(engine, 0);
   std::u16string sql = u"Create TABLE  " + BracketName(tableName) + u"(";
   const size_t columns = ColumnsToWrite(engine, layout);
   for (size_t i = 0; i < columns; ++i) {
@@ -327,9 +328,9 @@ std::u16string BuildCreateTableSqlShared(MdbParent& engine, const NewDatabaseLay
 }
 
 std::u16string SqlTypeNameShared(uint8_t columnType, const char16_t* numericWord) {
-  static const char16_t* const kWords[] = {u"text",   u"YesNO", u"Byte",   u"Integer",   u"Long",
-                                           u"Currency", u"float", u"double", u"date",      u"binary",
-                                           u"text",   u"OleObject", u"Memo"};
+  static const char16_t* const kWords[] = {u"text",     u"YesNO",     u"Byte",   u"Integer", u"Long",
+                                           u"Currency", u"float",     u"double", u"date",    u"binary",
+                                           u"text",     u"OleObject", u"Memo"};
   if (columnType < std::size(kWords)) return kWords[columnType];
   if (columnType == 16) return numericWord;
   return u"text";

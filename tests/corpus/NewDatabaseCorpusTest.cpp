@@ -1,7 +1,6 @@
 // Real files saved into new databases, every table with its rows, the relationships
 // and the indexes, with the host's lists filled as the Open worker fills them.
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -40,7 +39,8 @@ void EachRow(MdbParent& engine, int tdefPage, int mode,
     for (int r = 0; r < count; ++r) {
       MdbFieldValue* values = engine.ReadRowOnPage(r);
       if (!values) continue;
-      const size_t columns = std::min(ColumnCount(engine), std::max(engine.m_vecColumns3.size(), engine.m_vecColumns4.size()));
+      const size_t columns =
+          std::min(ColumnCount(engine), std::max(engine.m_vecColumns3.size(), engine.m_vecColumns4.size()));
       std::vector<std::u16string> cells;
       for (size_t c = 0; c < columns; ++c)
         cells.push_back(engine.FormatFieldValue(static_cast<unsigned>(c), values, page, mode));
@@ -94,8 +94,8 @@ class ListedFile {
   }
 
   void ListRelationships(int page) {
-    const char16_t* names[] = {u"szRelationship", u"szObject", u"szReferencedObject", u"szColumn",
-                               u"szReferencedColumn", u"grbit"};
+    const char16_t* names[] = {u"szRelationship", u"szObject",           u"szReferencedObject",
+                               u"szColumn",       u"szReferencedColumn", u"grbit"};
     std::vector<int> at;
     for (const char16_t* n : names) at.push_back(m_engine->FindColumnIndex(page, n));
     EachRow(*m_engine, page, FormatPreview, [&](MdbFieldValue*, const std::vector<std::u16string>& cells, bool) {
@@ -131,9 +131,12 @@ std::string Expected(uint8_t type, const std::u16string& cell, const MdbFieldVal
   if (type == 1) return cell == u"0" ? "" : t;
   if (cell == u" " || cell.empty()) return "";
   switch (type) {
-    case 2: case 3: case 4:
+    case 2:
+    case 3:
+    case 4:
       return t;
-    case 6: case 7: {
+    case 6:
+    case 7: {
       const double v = std::strtod(t.c_str(), nullptr);
       return v == v ? text::ToUtf8(text::Format(u"%f", v)) : "'" + t + "'";  // a NaN stays text
     }
@@ -197,17 +200,18 @@ Rows StoredRows(const std::filesystem::path& db, const std::u16string& table) {
 Rows ExpectedRows(MdbParent& engine, int tdefPage) {
   Rows rows;
   if (!engine.LoadTableDefinition(tdefPage)) return rows;
-  EachRow(engine, tdefPage, FormatInsert, [&](MdbFieldValue* values, const std::vector<std::u16string>& cells, bool deleted) {
-    if (deleted) return;
-    std::vector<std::string> row;
-    size_t empty = 0;
-    for (size_t c = 0; c < cells.size(); ++c) {
-      const uint8_t type = ColumnType(engine, c);
-      row.push_back(Expected(type, cells[c], values[c]));
-      if (type == 1 ? cells[c] == u"0" : (cells[c] == u" " || cells[c].empty())) ++empty;
-    }
-    if (empty < cells.size()) rows.push_back(std::move(row));  // a row of nothing is not stored
-  });
+  EachRow(engine, tdefPage, FormatInsert,
+          [&](MdbFieldValue* values, const std::vector<std::u16string>& cells, bool deleted) {
+            if (deleted) return;
+            std::vector<std::string> row;
+            size_t empty = 0;
+            for (size_t c = 0; c < cells.size(); ++c) {
+              const uint8_t type = ColumnType(engine, c);
+              row.push_back(Expected(type, cells[c], values[c]));
+              if (type == 1 ? cells[c] == u"0" : (cells[c] == u" " || cells[c].empty())) ++empty;
+            }
+            if (empty < cells.size()) rows.push_back(std::move(row));  // a row of nothing is not stored
+          });
   return rows;
 }
 
@@ -252,9 +256,8 @@ TEST(NewDatabaseCorpus, EveryTableOfEveryFileKeepsItsRowsAndValues) {
 // Each relation of the file as a foreign key: its table, the referenced table and the two fields.
 TEST(NewDatabaseCorpus, RelationshipsBecomeForeignKeys) {
   SKIP_WITHOUT_CORPUS();
-  const Rows navigationPane{
-      {"ST_MSysNavPaneGroupToObjects", "ST_MSysNavPaneGroups", "GroupID", "Id"},
-      {"ST_MSysNavPaneGroups", "ST_MSysNavPaneGroupCategories", "GroupCategoryID", "Id"}};
+  const Rows navigationPane{{"ST_MSysNavPaneGroupToObjects", "ST_MSysNavPaneGroups", "GroupID", "Id"},
+                            {"ST_MSysNavPaneGroups", "ST_MSysNavPaneGroupCategories", "GroupCategoryID", "Id"}};
   const Rows tables{{"Table1", "Table2", "otherfk1", "id"}, {"Table1", "Table3", "otherfk2", "id"}};
   struct Case {
     const char* file;
@@ -278,9 +281,8 @@ TEST(NewDatabaseCorpus, RelationshipsBecomeForeignKeys) {
 TEST(NewDatabaseCorpus, EveryIndexOfTheListedTablesIsThere) {
   SKIP_WITHOUT_CORPUS();
   for (const char* file : {"V1997/indexTestV1997.mdb", "V2000/indexTestV2000.mdb", "V2003/indexTestV2003.mdb",
-                           "V2007/indexTestV2007.accdb", "V1997/compIndexTestV1997.mdb",
-                           "V2000/compIndexTestV2000.mdb", "V2003/compIndexTestV2003.mdb",
-                           "V2007/compIndexTestV2007.accdb"}) {
+                           "V2007/indexTestV2007.accdb", "V1997/compIndexTestV1997.mdb", "V2000/compIndexTestV2000.mdb",
+                           "V2003/compIndexTestV2003.mdb", "V2007/compIndexTestV2007.accdb"}) {
     SCOPED_TRACE(file);
     auto saved = Save(CorpusFolder() / file);
     std::set<std::string> expected;

@@ -26,8 +26,8 @@ class DaoFieldValues : public ::testing::Test {
     rs.SetFieldValue(field, value);
     rs.Update();
     rs.Close();
-    return QueryValue(file, "SELECT typeof(\"" + text::ToUtf8(field) + "\") || ' ' || quote(\"" +
-                                text::ToUtf8(field) + "\") FROM T WHERE rowid = (SELECT max(rowid) FROM T)");
+    return QueryValue(file, "SELECT typeof(\"" + text::ToUtf8(field) + "\") || ' ' || quote(\"" + text::ToUtf8(field) +
+                                "\") FROM T WHERE rowid = (SELECT max(rowid) FROM T)");
   }
 
   TempDir dir;
@@ -79,15 +79,22 @@ TEST_F(DaoFieldValues, TextsATypeCannotHoldAreRefused) {
     const char16_t* text;
     long error;
   } cases[] = {
-      {u"L", u"abc", 3421},          {u"L", u"1.5", 3421},
-      {u"L", u"2147483648", 3349},   {u"B", u"256", 3349},
-      {u"B", u"-1", 3349},           {u"S", u"32768", 3349},
+      {u"L", u"abc", 3421},
+      {u"L", u"1.5", 3421},
+      {u"L", u"2147483648", 3349},
+      {u"B", u"256", 3349},
+      {u"B", u"-1", 3349},
+      {u"S", u"32768", 3349},
       {u"C", u"922337203685477.5808", 3349},
-      {u"C", u"1,5", 3421},          {u"N", u"1e5", 3421},
-      {u"F", u"1.5x", 3421},         {u"D", u"02/30/2000", 3421},
+      {u"C", u"1,5", 3421},
+      {u"N", u"1e5", 3421},
+      {u"F", u"1.5x", 3421},
+      {u"D", u"02/30/2000", 3421},
       {u"D", u"12/31/1999 24:00:00", 3421},
-      {u"D", u"yesterday", 3421},    {u"Bin", u"0x7F8", 3421},
-      {u"Bin", u"7F80", 3421},       {u"Flag", u"maybe", 3421},
+      {u"D", u"yesterday", 3421},
+      {u"Bin", u"0x7F8", 3421},
+      {u"Bin", u"7F80", 3421},
+      {u"Flag", u"maybe", 3421},
       {u"Nothing", u"1", 3265},
   };
   CDaoRecordset rs(&db);

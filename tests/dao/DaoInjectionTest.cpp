@@ -55,8 +55,11 @@ TEST(DaoInjection, HostileNamesOfEveryKindChangeNothingElse) {
 
   const std::string t = text::ToUtf8(table), c = text::ToUtf8(column), i = text::ToUtf8(index);
   EXPECT_EQ(QueryRows(file, "SELECT type, name FROM sqlite_master WHERE sql IS NOT NULL ORDER BY type, name"),
-            (Rows{{"index", t + "." + i}, {"table", text::ToUtf8(CDaoDatabase::kQueryCatalog)}, {"table", t},
-                  {"table", "Victim"}, {"view", text::ToUtf8(query)}}));
+            (Rows{{"index", t + "." + i},
+                  {"table", text::ToUtf8(CDaoDatabase::kQueryCatalog)},
+                  {"table", t},
+                  {"table", "Victim"},
+                  {"view", text::ToUtf8(query)}}));
   EXPECT_EQ(QueryRows(file, "SELECT name, pk FROM pragma_table_info('" + t + "')"), (Rows{{c, "1"}, {"Ref", "0"}}));
   EXPECT_EQ(QueryRows(file, "SELECT \"from\", \"to\" FROM pragma_foreign_key_list('" + t + "')"), (Rows{{"Ref", c}}));
   EXPECT_EQ(QueryValue(file, "PRAGMA integrity_check"), "ok");

@@ -69,7 +69,7 @@ TEST_F(DaoKeys, AKeyTheRowsBreakIsRefusedAndChangesNothing) {
     const char16_t* sql;
     long error;
   } cases[] = {
-      {u"ALTER TABLE [Orders] ADD PRIMARY KEY ([CustID])", 3022},   // 2 twice
+      {u"ALTER TABLE [Orders] ADD PRIMARY KEY ([CustID])", 3022},  // 2 twice
       {u"ALTER TABLE [Orders] ADD PRIMARY KEY ([Missing])", 3265},
       {u"ALTER TABLE [Nowhere] ADD PRIMARY KEY ([ID])", 3376},
       {u"CREATE UNIQUE INDEX [U] ON [Orders] ([CustID])", 3022},

@@ -35,7 +35,9 @@ class DaoQueryDef : public ::testing::Test {
     });
   }
 
-  std::string Views() { return QueryValue(file, "SELECT ifnull(group_concat(name, '|'), '') FROM sqlite_master WHERE type = 'view'"); }
+  std::string Views() {
+    return QueryValue(file, "SELECT ifnull(group_concat(name, '|'), '') FROM sqlite_master WHERE type = 'view'");
+  }
 
   TempDir dir;
   std::filesystem::path file = dir / "out.mdb";
@@ -57,8 +59,8 @@ TEST_F(DaoQueryDef, WhatSqliteCannotRunStaysInTheCatalogOnly) {
   const char16_t* queries[][2] = {
       {u"Crosstab", u"TRANSFORM Count([ID]) SELECT [Name] FROM [Customers] GROUP BY [Name] PIVOT [ID]"},
       {u"Dated", u"SELECT * FROM [Customers] WHERE [ID] > #1/1/2000#"},
-      {u"Purge", u"DELETE FROM [Customers]"},                     // only reading becomes a view
-      {u"Two", u"SELECT 1; DROP TABLE [Customers]"},              // exactly one statement
+      {u"Purge", u"DELETE FROM [Customers]"},         // only reading becomes a view
+      {u"Two", u"SELECT 1; DROP TABLE [Customers]"},  // exactly one statement
       {u"Missing", u"SELECT * FROM [Suppliers]"},
       {u"Unsafe", u"SELECT load_extension('/tmp/x.so')"},
       {u"Empty", u""},

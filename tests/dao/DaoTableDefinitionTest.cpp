@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/dao/CDaoDatabase.h"
 #include "platform/core/WideText.h"
+#include "platform/core/dao/CDaoDatabase.h"
 #include "tests/support/SqliteProbe.h"
 #include "tests/support/TempDir.h"
 
@@ -27,10 +27,9 @@ TEST_F(DaoTableDefinition, TheWritersStatementMakesTypedColumns) {
   auto rows = QueryRows(file, "SELECT name, type FROM pragma_table_info('Orders')");
   // As in Jet SQL, INTEGER is a Long and FLOAT a Double.
   std::vector<std::vector<std::string>> want{
-      {"Flag", "BOOLEAN"}, {"B", "TINYINT"},       {"I", "INT"},      {"L", "INT"},
-      {"C", "CURRENCY_TEXT"}, {"F", "DOUBLE"},     {"D", "DOUBLE"},   {"When", "DATETIME"},
-      {"Bin", "VARBINARY"}, {"Name", "TEXT"},      {"Pic", "LONGBLOB"}, {"Note", "LONGTEXT"},
-      {"N", "DECIMAL_TEXT"}};
+      {"Flag", "BOOLEAN"}, {"B", "TINYINT"},     {"I", "INT"},         {"L", "INT"},         {"C", "CURRENCY_TEXT"},
+      {"F", "DOUBLE"},     {"D", "DOUBLE"},      {"When", "DATETIME"}, {"Bin", "VARBINARY"}, {"Name", "TEXT"},
+      {"Pic", "LONGBLOB"}, {"Note", "LONGTEXT"}, {"N", "DECIMAL_TEXT"}};
   EXPECT_EQ(rows, want);
 }
 
@@ -46,14 +45,14 @@ TEST_F(DaoTableDefinition, StatementsThatCannotBeReadGiveJetsNumbers) {
     const char16_t* sql;
     long error;
   } cases[] = {
-      {u"Create TABLE  [T]()", 3290},                         // the definition of 256 columns
-      {u"Create TABLE  [T]([A] text", 3290},                  // unclosed list
-      {u"Create TABLE  [T([A] text)", 3290},                  // unclosed bracket
-      {u"Create TABLE  [a]b]([A] text)", 3290},               // a lone "]" ends the name
-      {u"Create TABLE  [T]([A] text); DROP TABLE [T]", 3290}, // a second statement
-      {u"Create TABLE  [sqlite_x]([A] text)", 3290},          // a name SQLite keeps for itself
-      {u"Create TABLE  [T]([A] wide)", 3259},                 // unknown type word
-      {u"Create TABLE  [T]([A] text,[a] Long)", 3191},        // the same field twice
+      {u"Create TABLE  [T]()", 3290},                          // the definition of 256 columns
+      {u"Create TABLE  [T]([A] text", 3290},                   // unclosed list
+      {u"Create TABLE  [T([A] text)", 3290},                   // unclosed bracket
+      {u"Create TABLE  [a]b]([A] text)", 3290},                // a lone "]" ends the name
+      {u"Create TABLE  [T]([A] text); DROP TABLE [T]", 3290},  // a second statement
+      {u"Create TABLE  [sqlite_x]([A] text)", 3290},           // a name SQLite keeps for itself
+      {u"Create TABLE  [T]([A] wide)", 3259},                  // unknown type word
+      {u"Create TABLE  [T]([A] text,[a] Long)", 3191},         // the same field twice
       {u"ALTER TABLE [T] DROP COLUMN [A]", 3293},
       {u"CREATE INDEX [I] ON [T]", 3291},
       {u"DROP TABLE [T]", 3129},

@@ -43,10 +43,10 @@ TYPED_TEST(WriterCreation, WhenTheRFileExistsTooNothingIsWritten) {
   WriteWholeFile(this->Recovered(), {'r'});
   EXPECT_FALSE(this->Save());
   EXPECT_EQ(this->m_boxes.Texts(),
-            (std::vector<std::u16string>{
-                u" \" " + this->Path(this->m_output) + u" \" database already exists. renaming it to \" " +
-                    this->Path(this->Recovered()) + u" \". ",
-                u" \" " + this->Path(this->Recovered()) + u" \" database already exists. "}));
+            (std::vector<std::u16string>{u" \" " + this->Path(this->m_output) +
+                                             u" \" database already exists. renaming it to \" " +
+                                             this->Path(this->Recovered()) + u" \". ",
+                                         u" \" " + this->Path(this->Recovered()) + u" \" database already exists. "}));
   EXPECT_EQ(this->m_boxes.Boxes()[1].owner, this->kFrameWindow);
   EXPECT_EQ(ReadWholeFile(this->Recovered()), std::vector<uint8_t>{'r'});
   EXPECT_TRUE(this->m_tree.enableCalls.empty());

@@ -58,15 +58,21 @@ class WriterTest : public ::testing::Test {
     TdefBuilder tdef = Generation::Tdef();
     for (size_t i = 0; i < columns.size(); ++i) {
       const RowBuilder::Column& c = builder.columns()[i];
-      tdef.AddColumn({.name = columns[i].name, .type = c.type, .number = c.number, .varIndex = c.varIndex,
-                      .orderKey = c.number, .flags = static_cast<uint8_t>(c.fixed ? 0x13 : 0x12),
-                      .fixedOffset = c.fixedOffset, .length = static_cast<uint16_t>(c.fixed ? c.length : 255)});
+      tdef.AddColumn({.name = columns[i].name,
+                      .type = c.type,
+                      .number = c.number,
+                      .varIndex = c.varIndex,
+                      .orderKey = c.number,
+                      .flags = static_cast<uint8_t>(c.fixed ? 0x13 : 0x12),
+                      .fixedOffset = c.fixedOffset,
+                      .length = static_cast<uint16_t>(c.fixed ? c.length : 255)});
     }
     for (size_t i = 0; i < indexes.size(); ++i) {
       std::vector<uint16_t> numbers;
       for (uint16_t position : indexes[i].columns) numbers.push_back(builder.columns()[position].number);
       tdef.AddRealIndex(numbers);
-      tdef.AddLogicalIndex({.realIndex = static_cast<int32_t>(i), .flags = static_cast<uint8_t>(indexes[i].primary),
+      tdef.AddLogicalIndex({.realIndex = static_cast<int32_t>(i),
+                            .flags = static_cast<uint8_t>(indexes[i].primary),
                             .name = indexes[i].name});
     }
     tdef.SetRowCount(static_cast<uint32_t>(rows.size()));
@@ -76,7 +82,8 @@ class WriterTest : public ::testing::Test {
     if (!bytes.empty()) {
       const int data = builder.AddDataPage(m_synthetic, static_cast<uint32_t>(page), bytes);
       for (int r : deleted)
-        builder.SetRowEntry(m_synthetic, data, r, static_cast<uint16_t>(builder.RowEntry(m_synthetic, data, r) | 0x4000));
+        builder.SetRowEntry(m_synthetic, data, r,
+                            static_cast<uint16_t>(builder.RowEntry(m_synthetic, data, r) | 0x4000));
     }
     m_listed.push_back({page, name});
     return page;

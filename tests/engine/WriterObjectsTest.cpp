@@ -70,11 +70,13 @@ TYPED_TEST(WriterObjects, ARelationshipBecomesAForeignKeyOnAPrimaryKey) {
   this->CheckRelation(4, u"RELATION : Short ||TABLES : Orders->Customers \n", 0);
   this->SelectRelations();
   ASSERT_TRUE(this->Save());
-  EXPECT_EQ(this->Query("SELECT \"table\", \"from\", \"to\", on_update, on_delete FROM pragma_foreign_key_list('Orders')"),
-            (Rows{{"Customers", "CustID", "ID", "CASCADE", "CASCADE"}}));
+  EXPECT_EQ(
+      this->Query("SELECT \"table\", \"from\", \"to\", on_update, on_delete FROM pragma_foreign_key_list('Orders')"),
+      (Rows{{"Customers", "CustID", "ID", "CASCADE", "CASCADE"}}));
   EXPECT_EQ(this->Query("SELECT name FROM pragma_table_info('Customers') WHERE pk = 1"), (Rows{{"ID"}}));
-  EXPECT_NE(this->Query("SELECT sql FROM sqlite_master WHERE name = 'Orders'")[0][0].find("CONSTRAINT \"CustomersOrders\""),
-            std::string::npos);
+  EXPECT_NE(
+      this->Query("SELECT sql FROM sqlite_master WHERE name = 'Orders'")[0][0].find("CONSTRAINT \"CustomersOrders\""),
+      std::string::npos);
   EXPECT_EQ(this->Query("SELECT count(*) FROM Orders"), (Rows{{"1"}}));
   EXPECT_TRUE(this->m_boxes.Boxes().empty());
 }
@@ -97,11 +99,12 @@ TYPED_TEST(WriterObjects, IndexesGoToTheTableUnderTheNameItWasWrittenWith) {
   this->Open();
   std::vector<MdbTableEntry> checked(this->m_listed.begin(), this->m_listed.end() - 1);
   ASSERT_TRUE(this->Save(checked));
-  EXPECT_EQ(this->Query("SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"),
-            (Rows{{"Customers.PrimaryKey", "Customers"},
-                  {"Customers1_.ByCode", "Customers1_"},
-                  {"Orders.ByCustomer", "Orders"},
-                  {"Orders.PrimaryKey", "Orders"}}));
+  EXPECT_EQ(
+      this->Query("SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"),
+      (Rows{{"Customers.PrimaryKey", "Customers"},
+            {"Customers1_.ByCode", "Customers1_"},
+            {"Orders.ByCustomer", "Orders"},
+            {"Orders.PrimaryKey", "Orders"}}));
   EXPECT_EQ(this->Query("SELECT sql FROM sqlite_master WHERE name = 'Orders.ByCustomer'"),
             (Rows{{"CREATE INDEX \"Orders.ByCustomer\" ON \"Orders\" (\"CustID\", \"OrderID\")"}}));
   for (const char* table : {"Customers", "Orders"})

@@ -19,8 +19,10 @@ class WriterSqlText : public ::testing::Test {
     for (size_t i = 0; i < columns.size(); ++i) StoredName(i) = columns[i].second;
   }
   std::u16string& StoredName(size_t i) {
-    if constexpr (std::is_same_v<typename Generation::Engine, Mdb_Info>) return engine.m_vecColumns4[i].name.name;
-    else return engine.m_vecColumns3[i].name.name;
+    if constexpr (std::is_same_v<typename Generation::Engine, Mdb_Info>)
+      return engine.m_vecColumns4[i].name.name;
+    else
+      return engine.m_vecColumns3[i].name.name;
   }
 
   typename Generation::Engine engine;
@@ -60,8 +62,8 @@ TYPED_TEST(WriterSqlText, MoreThan255ColumnsGiveAnEmptyList) {
 }
 
 TYPED_TEST(WriterSqlText, TypeWordsFollowTheTypeByte) {
-  const char16_t* words[] = {u"text", u"YesNO", u"Byte", u"Integer", u"Long", u"Currency", u"float", u"double",
-                             u"date", u"binary", u"text", u"OleObject", u"Memo"};
+  const char16_t* words[] = {u"text",   u"YesNO", u"Byte",   u"Integer", u"Long",      u"Currency", u"float",
+                             u"double", u"date",  u"binary", u"text",    u"OleObject", u"Memo"};
   for (uint8_t type = 0; type <= 12; ++type) EXPECT_EQ(this->engine.GetSqlTypeName(type), words[type]) << int(type);
   for (uint8_t type : {13, 14, 15, 17, 18, 19, 128, 255}) EXPECT_EQ(this->engine.GetSqlTypeName(type), u"text");
   // A Numeric column keeps every digit as a decimal; Jet 3 has no Numeric type.

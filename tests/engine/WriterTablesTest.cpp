@@ -17,17 +17,23 @@ class WriterTables : public WriterTest<Generation> {
   // Every kind of value, a row of nothing, and a deleted row.
   void AddOrders() {
     const auto text = [](std::u16string_view s) { return Generation::Text(s); };
-    this->AddTable(u"Orders",
-                   {{u"ID", 4, 4}, {u"Flag", 1, 0}, {u"Price", 5, 8}, {u"When", 8, 8}, {u"Ratio", 7, 8},
-                    {u"Name", 10, 0}, {u"Pic", 11, 0}, {u"Note", 12, 0}},
-                   {{U32(1), Yes(), U64(125000), F64(36526.75), F64(1.5), text(u"00123"),
-                     LvalBuilder::Inline({1, 2, 3}), LvalBuilder::Inline(text(u"memo text"))},
-                    {U32(2), std::nullopt, std::nullopt, F64(0.5), std::nullopt, std::nullopt, std::nullopt,
-                     std::nullopt},
-                    {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                     std::nullopt, std::nullopt},
-                    {U32(4), Yes(), U64(10000), F64(1.0), F64(2.0), text(u"gone"), std::nullopt, std::nullopt}},
-                   {}, {3});
+    this->AddTable(
+        u"Orders",
+        {{u"ID", 4, 4},
+         {u"Flag", 1, 0},
+         {u"Price", 5, 8},
+         {u"When", 8, 8},
+         {u"Ratio", 7, 8},
+         {u"Name", 10, 0},
+         {u"Pic", 11, 0},
+         {u"Note", 12, 0}},
+        {{U32(1), Yes(), U64(125000), F64(36526.75), F64(1.5), text(u"00123"), LvalBuilder::Inline({1, 2, 3}),
+          LvalBuilder::Inline(text(u"memo text"))},
+         {U32(2), std::nullopt, std::nullopt, F64(0.5), std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+         {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+          std::nullopt},
+         {U32(4), Yes(), U64(10000), F64(1.0), F64(2.0), text(u"gone"), std::nullopt, std::nullopt}},
+        {}, {3});
   }
 };
 TYPED_TEST_SUITE(WriterTables, BothWriters);
@@ -38,9 +44,14 @@ TYPED_TEST(WriterTables, WritesEachRowWithItsValuesTypedAndExact) {
   this->AddOrders();
   this->Open();
   ASSERT_TRUE(this->Save());
-  EXPECT_EQ(this->Query("SELECT name, type FROM pragma_table_info('Orders')"),
-            (Rows{{"ID", "INT"}, {"Flag", "BOOLEAN"}, {"Price", "CURRENCY_TEXT"}, {"When", "DATETIME"},
-                  {"Ratio", "DOUBLE"}, {"Name", "TEXT"}, {"Pic", "LONGBLOB"}, {"Note", "LONGTEXT"}}));
+  EXPECT_EQ(this->Query("SELECT name, type FROM pragma_table_info('Orders')"), (Rows{{"ID", "INT"},
+                                                                                     {"Flag", "BOOLEAN"},
+                                                                                     {"Price", "CURRENCY_TEXT"},
+                                                                                     {"When", "DATETIME"},
+                                                                                     {"Ratio", "DOUBLE"},
+                                                                                     {"Name", "TEXT"},
+                                                                                     {"Pic", "LONGBLOB"},
+                                                                                     {"Note", "LONGTEXT"}}));
   Rows want{{"1", "-1", "'12.5000'", "'2000-01-01 18:00:00'", "1.5", "'00123'", "X'010203'", "'memo text'"},
             {"2", "NULL", "NULL", "'12:00:00'", "NULL", "NULL", "NULL", "NULL"}};
   // A row whose values are all empty but for an OLE Object without data is stored
@@ -69,10 +80,10 @@ TYPED_TEST(WriterTables, SystemTablesGetAPrefixAndRefusedTablesANewName) {
   this->AddTable(u"MSysAccessStorage", columns, rows);
   this->AddTable(u"msysData", columns, rows);
   this->AddTable(u"Orders", columns, rows);
-  this->AddTable(u"orders", columns, rows);        // exists: the engine's first refusal
-  this->AddTable(u"sqlite_stat", columns, rows);   // a name the new database keeps for itself
+  this->AddTable(u"orders", columns, rows);       // exists: the engine's first refusal
+  this->AddTable(u"sqlite_stat", columns, rows);  // a name the new database keeps for itself
   this->Open();
-  this->engine().m_nRenameCount = 4;              // the count goes on across saves
+  this->engine().m_nRenameCount = 4;  // the count goes on across saves
   ASSERT_TRUE(this->Save());
   EXPECT_EQ(this->Query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"),
             (Rows{{"ST_MSysAccessStorage"}, {"msysData"}, {"Orders"}, {"orders5_"}, {"RECreatedtable6"}}));

@@ -48,8 +48,8 @@ void CDaoDatabase::CreateIndex(const JetDdlStatement& statement) {
   TableSchema* table = FindTable(statement.table);
   if (!table) throw CDaoException(daoerr::TableNotFound, u"Table '" + statement.table + u"' does not exist.");
   if (table->FindIndex(statement.objectName) || NameInUse(table->name + u"." + statement.objectName))
-    throw CDaoException(daoerr::IndexExists, u"Table '" + table->name + u"' already has an index named '" +
-                                                 statement.objectName + u"'.");
+    throw CDaoException(daoerr::IndexExists,
+                        u"Table '" + table->name + u"' already has an index named '" + statement.objectName + u"'.");
   TableSchema::Index index{statement.objectName, statement.keyColumns, statement.unique};
   std::vector<std::u16string> names = KeyColumnNames(*table, statement.keyColumns);
   for (size_t i = 0; i < names.size(); ++i) index.columns[i].name = names[i];
@@ -67,7 +67,8 @@ void CDaoDatabase::CreateRelation(const std::u16string& name, const std::u16stri
   CheckOpen();
   if (name.empty()) throw CDaoException(daoerr::InvalidName, u"A relation needs a name.");
   for (const auto& existing : m_relationNames)
-    if (SameName(existing, name)) throw CDaoException(daoerr::ObjectExists, u"Relation '" + name + u"' already exists.");
+    if (SameName(existing, name))
+      throw CDaoException(daoerr::ObjectExists, u"Relation '" + name + u"' already exists.");
   TableSchema* referenced = FindTable(table);
   TableSchema* referencing = FindTable(foreignTable);
   if (!referenced || !referencing)
@@ -99,8 +100,8 @@ void CDaoDatabase::RebuildTable(const TableSchema& updated) {
 
   SqliteSavepoint step(m_db);
   SqliteStatement::Run(m_db, updated.CreateTableSql(scratch));
-  SqliteStatement::Run(m_db, "INSERT INTO " + QuoteName(scratch) + " (" + columns + ") SELECT " + columns +
-                                 " FROM " + QuoteName(updated.name));
+  SqliteStatement::Run(m_db, "INSERT INTO " + QuoteName(scratch) + " (" + columns + ") SELECT " + columns + " FROM " +
+                                 QuoteName(updated.name));
   SqliteStatement::Run(m_db, "DROP TABLE " + QuoteName(updated.name));
   SqliteStatement::Run(m_db, "ALTER TABLE " + QuoteName(scratch) + " RENAME TO " + QuoteName(updated.name));
   for (const auto& index : updated.indexes) SqliteStatement::Run(m_db, updated.CreateIndexSql(index));

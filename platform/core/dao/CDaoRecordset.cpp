@@ -30,7 +30,8 @@ void CDaoRecordset::Open(int /*nOpenType*/, const std::u16string& sql, int /*nOp
     columns += (i ? ", " : "") + QuoteName(table->columns[i].name);
     parameters += (i ? ", ?" : "?");
   }
-  const std::string sqlText = "INSERT INTO " + QuoteName(table->name) + " (" + columns + ") VALUES (" + parameters + ")";
+  const std::string sqlText =
+      "INSERT INTO " + QuoteName(table->name) + " (" + columns + ") VALUES (" + parameters + ")";
   sqlite3* db = m_pDatabase->m_db;
   try {
     m_insert = std::make_unique<SqliteStatement>(db, sqlText);

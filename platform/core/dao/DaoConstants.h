@@ -20,10 +20,10 @@ constexpr long dbRelationDeleteCascade = 0x1000;
 
 // Error numbers carried by CDaoException.
 namespace daoerr {
-constexpr long Unexpected = 3000;          // the storage engine failed in a way DAO has no number for
+constexpr long Unexpected = 3000;  // the storage engine failed in a way DAO has no number for
 constexpr long TableExists = 3010;
 constexpr long ObjectExists = 3012;
-constexpr long NoCurrentRecord = 3020;     // Update or SetFieldValue without AddNew
+constexpr long NoCurrentRecord = 3020;  // Update or SetFieldValue without AddNew
 constexpr long DuplicateValues = 3022;
 constexpr long InvalidPath = 3044;
 constexpr long CannotOpenFile = 3051;

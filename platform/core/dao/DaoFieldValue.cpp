@@ -36,7 +36,8 @@ bool ParseDecimal(std::u16string_view s, DecimalText& out) {
   for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i, ++digits)
     if (!out.whole.empty() || s[i] != u'0') out.whole.push_back(static_cast<char>(s[i]));
   if (i < s.size() && s[i] == u'.') {
-    for (++i; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i, ++digits) out.fraction.push_back(static_cast<char>(s[i]));
+    for (++i; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i, ++digits)
+      out.fraction.push_back(static_cast<char>(s[i]));
   }
   return digits > 0 && i == s.size();
 }

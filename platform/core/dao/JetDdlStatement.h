@@ -19,8 +19,8 @@ struct JetDdlStatement {
 
   Kind kind = CreateTable;
   std::u16string table;
-  std::vector<Column> columns;         // CreateTable
-  std::u16string objectName;           // the index, or the key's constraint name (may be empty)
-  std::vector<KeyColumn> keyColumns;   // AddPrimaryKey, CreateIndex
-  bool unique = false;                 // CreateIndex
+  std::vector<Column> columns;        // CreateTable
+  std::u16string objectName;          // the index, or the key's constraint name (may be empty)
+  std::vector<KeyColumn> keyColumns;  // AddPrimaryKey, CreateIndex
+  bool unique = false;                // CreateIndex
 };

@@ -4,7 +4,6 @@
 #include "platform/core/dao/DaoConstants.h"
 #include "platform/core/dao/DaoNames.h"
 
-
 JetDdlStatement JetSqlParser::ParseDefinition(std::u16string_view sql) {
   JetSqlParser p(sql, daoerr::InvalidStatement);
   JetDdlStatement out;
