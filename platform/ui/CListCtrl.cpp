@@ -125,7 +125,11 @@ int CListCtrl::InsertItem(int item, const std::u16string& text) {
   {
     std::lock_guard lock(m_mutex);
     item = std::min(item, static_cast<int>(m_rows.size()));
-    m_rows.insert(m_rows.begin() + item, std::vector<std::u16string>{text});
+    // Room for every column at once: the row's other cells usually follow.
+    std::vector<std::u16string> row;
+    row.reserve(std::max(1, m_nColumns));
+    row.push_back(text);
+    m_rows.insert(m_rows.begin() + item, std::move(row));
   }
   m_refresh->Request();
   return item;
