@@ -6,52 +6,79 @@
 #include "app/CMainFrame.h"
 #include "app/Resource.h"
 #include "app/ResourceImages.h"
+#include "platform/core/WindowHandles.h"
+#include "platform/ui/WxDispatcher.h"
+#include "platform/ui/WxWindowMap.h"
+
+namespace {
+constexpr DWORD kTreeStyle = WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
+                             TVS_SHOWSELALWAYS | TVS_INFOTIP | TVS_FULLROWSELECT;
+}
 
 CFileView::CFileView(wxWindow* parent, CMainFrame* frame, UINT id)
     : wxPanel(parent, static_cast<int>(id), wxDefaultPosition, wxSize(200, 200), wxBORDER_NONE | wxWANTS_CHARS),
       m_pFrame(frame) {
+  m_hWnd = CreateWindowHandle(this, WxDispatcher::Instance());
+  WxWindowMap::Attach(m_hWnd, this);
   Bind(wxEVT_SIZE, [this](wxSizeEvent&) { AdjustLayout(); });
   Bind(wxEVT_PAINT, &CFileView::OnPaint, this);
   Bind(wxEVT_SET_FOCUS, &CFileView::OnSetFocus, this);
   Bind(wxEVT_LEFT_DOWN, &CFileView::OnMouseDown, this);
   Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
-  OnCreate();
+  m_bCreated = OnCreate() == 0;
+}
+
+CFileView::~CFileView() {
+  m_wndTree.DestroyWindow();
+  WxWindowMap::Detach(m_hWnd);
+  DestroyWindowHandle(m_hWnd);
 }
 
 int CFileView::OnCreate() {
-  m_pTreeWindow = new wxWindow(this, IDC_FOLDER_TREE, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
-  m_pTreeWindow->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+  // 1.
+  if (!m_wndTree.Create(kTreeStyle, RECT{}, this, IDC_FOLDER_TREE)) return -1;
 
-  // Four 16x16 images; every listed item shows image 0.
-  wxBitmap images = LoadBitmapResource(IDB_TREE_IMAGES);
-  if (images.IsOk()) m_imgTree.Add(images);
+  // 2. Four 16x16 images; every listed item shows image 0.
+  m_imgTree.Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 0);
+  m_imgTree.Add(LoadBitmapResource(IDB_TREE_IMAGES), RGB(255, 0, 255));
+  m_wndTree.SetImageList(&m_imgTree, TVSIL_NORMAL);
 
+  // 3.
+  m_wndTree.Initialize(TRUE, TRUE);
+  m_wndTree.SetSmartCheck(TRUE).SetItemImages(TRUE).SetReadOnly(FALSE);
+  m_wndTree.m_hNotifyWnd = m_pFrame->m_hWnd;
+
+  // 4.
   m_pFrame->m_pFolderPane = this;
   AdjustLayout();
   return 0;
 }
 
+LRESULT CFileView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The frame ignores it too; the tree sends its own copy to the main window.
+  if (message == WM_TREEITEM_RCLICKED) return SendMessageW(m_pFrame->m_hWnd, message, wParam, lParam);
+  return 0;
+}
+
 void CFileView::AdjustLayout() {
-  if (!m_pTreeWindow) return;
-  wxRect client(GetClientSize());
-  m_pTreeWindow->SetSize(client.Deflate(1));
+  if (!m_wndTree.GetWxWindow()) return;
+  wxSize client = GetClientSize();
+  m_wndTree.MoveWindow(RECT{1, 1, client.x - 1, client.y - 1});
   Refresh();
 }
 
 void CFileView::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
-  if (!m_pTreeWindow) return;
-  wxRect around = m_pTreeWindow->GetRect().Inflate(1);
+  wxWindow* tree = m_wndTree.GetWxWindow();
+  if (!tree) return;
   dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
   dc.SetBrush(*wxTRANSPARENT_BRUSH);
-  dc.DrawRectangle(around);
+  dc.DrawRectangle(tree->GetRect().Inflate(1));
 }
 
-void CFileView::OnSetFocus(wxFocusEvent&) {
-  if (m_pTreeWindow) m_pTreeWindow->SetFocus();
-}
+void CFileView::OnSetFocus(wxFocusEvent&) { m_wndTree.SetFocus(); }
 
 void CFileView::OnMouseDown(wxMouseEvent& event) {
   event.Skip();
-  if (m_pTreeWindow) m_pTreeWindow->SetFocus();
+  m_wndTree.SetFocus();
 }

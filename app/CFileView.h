@@ -1,22 +1,29 @@
 #pragma once
-#include <wx/imaglist.h>
 #include <wx/panel.h>
 
+#include "platform/core/MessageTarget.h"
 #include "platform/core/WinTypes.h"
+#include "platform/ui/CImageList.h"
+#include "treectrl/CCheckTree.h"
 
 class CMainFrame;
 
 // The "Folder List" pane: the check-box tree of what the scan found, inside a
-// 1-pixel frame. Focus given to the pane goes on to the tree.
-class CFileView : public wxPanel {
+// 1-pixel frame. Focus given to the pane goes on to the tree. The pane is the
+// tree's parent window and handles none of its notifications.
+class CFileView : public wxPanel, public MessageTarget {
  public:
   CFileView(wxWindow* parent, CMainFrame* frame, UINT id);
+  ~CFileView() override;
 
-  // The window of the tree, laid out inside the pane.
-  wxWindow* GetTreeWindow() const { return m_pTreeWindow; }
+  // False when the tree could not be made.
+  bool IsCreated() const { return m_bCreated; }
   void AdjustLayout();
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-  wxImageList m_imgTree{16, 16, true, 0};
+  CCheckTree m_wndTree;
+  CImageList m_imgTree;
+  HWND m_hWnd = nullptr;
 
  private:
   int OnCreate();
@@ -25,7 +32,5 @@ class CFileView : public wxPanel {
   void OnMouseDown(wxMouseEvent& event);
 
   CMainFrame* m_pFrame;
-  // TREE HOST: the check-box tree is not in the project yet; until it is, an
-  // empty window holds its place so that the pane's layout and focus work.
-  wxWindow* m_pTreeWindow = nullptr;
+  bool m_bCreated = false;
 };

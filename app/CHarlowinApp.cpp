@@ -1,5 +1,7 @@
 #include "app/CHarlowinApp.h"
 
+#include <wx/app.h>
+
 #include "app/CMainFrame.h"
 #include "app/CSingleInstanceGuard.h"
 #include "app/Resource.h"
@@ -49,6 +51,7 @@ BOOL CHarlowinApp::InitInstance() {
   // its view.
   auto* frame = new CMainFrame;
   m_pMainWnd = frame;
+  if (wxTheApp) wxTheApp->SetTopWindow(frame);
   if (!frame->LoadFrame()) {
     frame->Destroy();
     m_pMainWnd = nullptr;

@@ -12,11 +12,8 @@
 #include "platform/core/WideText.h"
 #include "platform/core/WindowHandles.h"
 #include "platform/ui/UiThread.h"
-
-namespace {
-// TREE HOST: the tree's header will give this message.
-constexpr UINT WM_TREEITEM_CLICKED = WM_USER + 150;
-}  // namespace
+#include "platform/ui/WxWindowMap.h"
+#include "treectrl/CheckTreeMessages.h"
 
 CMainFrame::CMainFrame() {
   theApp.SetRunning(0);
@@ -25,6 +22,7 @@ CMainFrame::CMainFrame() {
 
 CMainFrame::~CMainFrame() {
   // Nothing may reach the frame through its handle once it goes.
+  WxWindowMap::Detach(m_hWnd);
   DestroyWindowHandle(m_hWnd);
   m_hWnd = nullptr;
   m_dockManager.UnInit();
@@ -41,6 +39,7 @@ BOOL CMainFrame::LoadFrame() {
   // No dispatcher: OnMessage takes the call on the sender's thread and hands what
   // must run on the user-interface thread over itself.
   m_hWnd = CreateWindowHandle(this, nullptr);
+  WxWindowMap::Attach(m_hWnd, this);
   BindCommands();
   return OnCreate() == 0 ? TRUE : FALSE;
 }

@@ -93,7 +93,9 @@ class CMainFrame : public wxFrame, public MdbHost, public MessageTarget {
   CCaptionBar* m_wndCaption = nullptr;
   CFileView* m_wndFolderPane = nullptr;
 
-  // Set by the panes and the view as they are created
+  // Set by the panes and the view as they are created. The tree and the log list
+  // hide the host's members of the same names, which hold the same objects for
+  // the engines.
   COutputWnd* m_pLogPane = nullptr;
   COmbrellListCtrl* m_pLogList = nullptr;
   CFileView* m_pFolderPane = nullptr;

@@ -91,6 +91,8 @@ int CMainFrame::OnCreate() {
 
   // 9. The controls the jobs use. The engines see the tree and the log list
   // through their host interfaces.
+  m_pTree = m_pFolderPane ? &m_pFolderPane->m_wndTree : nullptr;
+  MdbHost::m_pTree = m_pTree;
   m_pLogList = m_pLogPane ? &m_pLogPane->m_wndLog : nullptr;
   MdbHost::m_pLogList = m_pLogList;
   m_pPreview = m_pView ? m_pView->m_wndPreviewHost : nullptr;
@@ -135,7 +137,7 @@ void CMainFrame::InitializeRibbon() {
 BOOL CMainFrame::CreateDockingWindows() {
   // 1. "Folder List": a caption without buttons; it stays docked at the left.
   m_wndFolderPane = new CFileView(m_pDockSite, this, IDC_FOLDER_PANE);
-  if (!m_wndFolderPane->GetHandle()) return FALSE;
+  if (!m_wndFolderPane->GetHandle() || !m_wndFolderPane->IsCreated()) return FALSE;
   m_dockManager.AddPane(m_wndFolderPane, wxAuiPaneInfo()
                                              .Name("folders")
                                              .Caption("Folder List")

@@ -3,8 +3,19 @@
 #include "app/CHarlowinApp.h"
 #include "app/CSingleInstanceGuard.h"
 #include "app/Resource.h"
+#include "platform/ui/WxMessageBoxes.h"
+#include "platform/ui/WxShell.h"
 
 CSingleInstanceGuard g_InstanceGuard(kInstanceMutexName);
 CHarlowinApp theApp(g_InstanceGuard);
 
-int main(int argc, char** argv) { return theApp.Run(argc, argv); }
+int main(int argc, char** argv) {
+  WxMessageBoxes messageBoxes;
+  WxShell shell;
+  MessageBoxService::Install(&messageBoxes);
+  ShellService::Install(&shell);
+  int exitCode = theApp.Run(argc, argv);
+  MessageBoxService::Install(nullptr);
+  ShellService::Install(nullptr);
+  return exitCode;
+}

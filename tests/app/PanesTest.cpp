@@ -19,8 +19,27 @@ TEST_F(Panes, FolderTreeKeepsAOnePixelGapInsideThePane) {
   for (wxSize size : {wxSize(240, 500), wxSize(180, 300)}) {
     pane->SetSize(size);
     pane->AdjustLayout();
-    EXPECT_EQ(pane->GetTreeWindow()->GetRect(), wxRect(pane->GetClientSize()).Deflate(1));
+    EXPECT_EQ(pane->m_wndTree.GetWxWindow()->GetRect(), wxRect(pane->GetClientSize()).Deflate(1));
   }
+}
+
+TEST_F(Panes, TreeReportsClicksToTheFrameAndServesTheEngines) {
+  CCheckTree& tree = m_frame->m_wndFolderPane->m_wndTree;
+  EXPECT_EQ(m_frame->m_pTree, &tree);
+  EXPECT_EQ(m_frame->MdbHost::m_pTree, &tree);
+  EXPECT_EQ(tree.m_hNotifyWnd, m_frame->m_hWnd);
+  EXPECT_EQ(tree.GetDlgCtrlID(), IDC_FOLDER_TREE);
+  EXPECT_TRUE(tree.m_bCheckBoxes);
+  EXPECT_TRUE(tree.m_bSmartCheck);
+  EXPECT_TRUE(tree.m_bItemImages);
+  EXPECT_FALSE(tree.m_bReadOnly);
+  EXPECT_EQ(m_frame->m_wndFolderPane->m_imgTree.GetImageCount(), 4);
+}
+
+TEST_F(Panes, FocusGivenToThePaneGoesToTheTree) {
+  m_frame->m_wndFolderPane->SetFocus();
+  EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == m_frame->m_wndFolderPane->m_wndTree.GetWxWindow(); },
+                        std::chrono::seconds(3)));
 }
 
 TEST_F(Panes, PreviewFillsTheViewAndBothOfItsControlsFillThePreview) {
