@@ -1,5 +1,6 @@
 #include "engine/FieldFormatter.h"
 
+#include <charconv>
 #include <cstring>
 
 #include "engine/DateTimeText.h"
@@ -38,6 +39,16 @@ void UnwrapCalculatedValue(MdbParent& engine, MdbFieldValue& value) {
   engine.FreeBuffer(value.data);
   value.data = result;
   value.length = static_cast<int32_t>(resultLength);
+}
+
+// The new database gets every digit a Single or Double holds ("%f" keeps six
+// decimals, which turns 1e-7 into 0): the shortest text that reads back as the
+// same value.
+template <class Real>
+std::u16string ShortestRealText(Real v) {
+  char buf[64];
+  auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  return text::FromBytes(std::string_view(buf, static_cast<size_t>(end - buf)));
 }
 
 std::u16string YesNoText(bool yes, int mode) {
@@ -83,6 +94,7 @@ std::u16string TypeText(MdbParent& engine, const FormatterRules& rules, const Co
         float f;
         const uint32_t raw = bytes.u32or(0, 0);
         std::memcpy(&f, &raw, sizeof f);
+        if (mode == FormatInsert) return ShortestRealText(f);
         return text::Format(u"%f", static_cast<double>(f));
       }
       break;
@@ -92,6 +104,7 @@ std::u16string TypeText(MdbParent& engine, const FormatterRules& rules, const Co
         uint64_t raw = 0;
         bytes.u64(0, raw);
         std::memcpy(&d, &raw, sizeof d);
+        if (mode == FormatInsert) return ShortestRealText(d);
         return text::Format(u"%lf", d);
       }
       break;

@@ -1,5 +1,6 @@
 #pragma once
 // Pieces of a definition's index section that both generations read alike.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,8 +15,9 @@
 MdbRealIndex ReadRealIndexMap(ByteView definition, size_t at);
 
 // "Id , Code " style text of the columns a real index's map names, up to the first
-// 0xFFFF; columns numbered past the list are left out. Column numbers are positions
-// in the list as loaded (descriptor order). With fixedColumnMakesUnique, a
+// 0xFFFF; a number no loaded column carries is left out. The map names columns by
+// their column number, which stays with a column when an earlier one is deleted, so
+// it is looked up rather than taken as a position. With fixedColumnMakesUnique, a
 // fixed-length column in the map sets `unique`.
 template <class Descriptor>
 std::u16string IndexColumnText(const std::vector<MdbColumn<Descriptor>>& columns, const MdbRealIndex& real,
@@ -23,8 +25,11 @@ std::u16string IndexColumnText(const std::vector<MdbColumn<Descriptor>>& columns
   std::u16string text;
   for (const MdbIndexColumn& entry : real.columns) {
     if (entry.columnNumber == 0xFFFF) break;
-    if (entry.columnNumber >= columns.size()) continue;
-    const MdbColumn<Descriptor>& column = columns[entry.columnNumber];
+    auto found = std::find_if(columns.begin(), columns.end(), [&](const MdbColumn<Descriptor>& c) {
+      return c.desc.columnNumber == entry.columnNumber;
+    });
+    if (found == columns.end()) continue;
+    const MdbColumn<Descriptor>& column = *found;
     text += column.name.name;
     text += u" , ";
     if (fixedColumnMakesUnique && (column.desc.flags & 1)) unique = 1;

@@ -68,15 +68,18 @@ TYPED_TEST(IndexSection, ForeignKeysAndMapsNamingMissingColumns) {
   EXPECT_EQ(indexes[0].primary, 0);
 }
 
-// Map entries count columns in descriptor order, before the list is sorted.
-TYPED_TEST(IndexSection, MapsNameColumnsInDescriptorOrder) {
+// Map entries name columns by number, which stays with a column when an earlier
+// column is deleted: here column 1 is gone, so the second descriptor is number 2.
+TYPED_TEST(IndexSection, MapsNameColumnsByTheirNumber) {
   TdefBuilder tdef = TypeParam::Tdef();
-  tdef.AddColumn({.name = u"Second", .number = 1, .orderKey = 1});
-  tdef.AddColumn({.name = u"First", .number = 0, .orderKey = 0});
-  tdef.AddRealIndex({0}).AddLogicalIndex({.realIndex = 0, .name = u"Ix"});
+  tdef.AddColumn({.name = u"Id", .number = 0, .orderKey = 0});
+  tdef.AddColumn({.name = u"Code", .number = 2, .orderKey = 1});
+  tdef.AddRealIndex({2}).AddLogicalIndex({.realIndex = 0, .name = u"Ix"});
+  tdef.AddRealIndex({1}).AddLogicalIndex({.realIndex = 1, .name = u"Gone"});
   std::vector<MdbIndex> indexes = IndexesOf<TypeParam>(tdef);
-  ASSERT_EQ(indexes.size(), 1u);
-  EXPECT_EQ(indexes[0].columns, u"Second ");
+  ASSERT_EQ(indexes.size(), 2u);
+  EXPECT_EQ(indexes[0].columns, u"Code ");
+  EXPECT_EQ(indexes[1].columns, u"");  // the deleted column
 }
 
 TYPED_TEST(IndexSection, ReadOnlyWithTheSwitchAndGatheredOverLoads) {

@@ -1,3 +1,0 @@
-// Operations whose bodies are not written yet; each gives its failure result.
-#include "engine/jet3/Mdb3_Info.h"
-
