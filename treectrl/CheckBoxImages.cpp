@@ -35,6 +35,7 @@ BOOL BuildCheckBoxImageList(wxDC* dc, CImageList& list, int size, COLORREF backg
   wxBitmap strip(size * kCellCount, size, 24);
   if (!strip.IsOk() || !list.Create(size, size, ILC_COLOR32 | ILC_MASK, kCellCount, 1)) return FALSE;
   wxMemoryDC memory(dc);
+  memory.SelectObject(strip);
   if (!memory.IsOk()) return FALSE;
 
   HTHEME theme = nullptr;
@@ -42,7 +43,6 @@ BOOL BuildCheckBoxImageList(wxDC* dc, CImageList& list, int size, COLORREF backg
     theme = g_ThemeLibrary.OpenThemeData(nullptr, u"BUTTON");
   }
 
-  memory.SelectObject(strip);
   memory.SetPen(*wxTRANSPARENT_PEN);
   memory.SetBrush(wxBrush(ToWxColour(background)));
   memory.DrawRectangle(0, 0, strip.GetWidth(), strip.GetHeight());

@@ -2,7 +2,6 @@
 
 #include <wx/brush.h>
 #include <wx/dc.h>
-#include <wx/pen.h>
 
 #include "platform/ui/SystemColors.h"
 
@@ -31,14 +30,16 @@ BOOL DrawFrameControl(wxDC& dc, const RECT& rect, UINT type, UINT state) {
   COLORREF face = (inactive || mixed || (state & DFCS_PUSHED)) ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW);
   COLORREF edge = GetSysColor(COLOR_BTNSHADOW);
 
-  dc.SetPen(wxPen(ToWxColour(edge)));
-  dc.SetBrush(wxBrush(ToWxColour(face)));
-  dc.DrawRectangle(rect.left, rect.top, rect.Width(), rect.Height());
-  if ((state & DFCS_FLAT) == 0) {
-    // The raised look: a second, inner edge.
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(rect.left + 1, rect.top + 1, rect.Width() - 2, rect.Height() - 2);
-  }
+  // Filled rectangles only: they land on whole pixels, where outlines would be smoothed.
+  auto fill = [&](int left, int top, int width, int height, COLORREF colour) {
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(ToWxColour(colour)));
+    dc.DrawRectangle(left, top, width, height);
+  };
+  fill(rect.left, rect.top, rect.Width(), rect.Height(), edge);
+  // The raised look has a second, inner edge; the flat one only the outer.
+  const int border = (state & DFCS_FLAT) ? 1 : 2;
+  fill(rect.left + border, rect.top + border, rect.Width() - 2 * border, rect.Height() - 2 * border, face);
   if (checked) {
     COLORREF mark = mixed || inactive ? GetSysColor(COLOR_GRAYTEXT) : GetSysColor(COLOR_WINDOWTEXT);
     DrawCheckMark(dc, rect.left + (rect.Width() - 7) / 2, rect.top + (rect.Height() - 7) / 2, mark);

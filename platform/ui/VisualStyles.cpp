@@ -40,10 +40,13 @@ int CheckBoxFlags(int state) {
 HRESULT DrawThemeBackground(HTHEME theme, wxDC* dc, int part, int state, const RECT* rect, const RECT* clip) {
   int flags = CheckBoxFlags(state);
   if (theme != &g_buttonTheme || !dc || !rect || part != BP_CHECKBOX || flags < 0) return E_FAIL;
-  if (clip) dc->SetClippingRegion(clip->left, clip->top, clip->Width(), clip->Height());
+  // The desktop's box casts a shadow below itself; the drawing stays inside rect, as callers expect.
+  wxRect area(rect->left, rect->top, rect->Width(), rect->Height());
+  if (clip) area.Intersect(wxRect(clip->left, clip->top, clip->Width(), clip->Height()));
+  if (area.IsEmpty()) return S_OK;
+  wxDCClipper clipper(*dc, area);
   wxRendererNative::Get().DrawCheckBox(nullptr, *dc, wxRect(rect->left, rect->top, rect->Width(), rect->Height()),
                                        flags);
-  if (clip) dc->DestroyClippingRegion();
   return S_OK;
 }
 
