@@ -1,5 +1,7 @@
 #include "app/CFileView.h"
 
+#include <algorithm>
+
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
@@ -35,8 +37,11 @@ CFileView::~CFileView() {
 }
 
 int CFileView::OnCreate() {
-  // 1.
-  if (!m_wndTree.Create(kTreeStyle, RECT{}, this, IDC_FOLDER_TREE)) return -1;
+  // 1. Made at its place inside the frame rather than empty: the tree draws its
+  // check-box images on its own window when it is initialised, which needs a size.
+  wxSize client = GetClientSize();
+  RECT place{1, 1, std::max(2, client.x - 1), std::max(2, client.y - 1)};
+  if (!m_wndTree.Create(kTreeStyle, place, this, IDC_FOLDER_TREE)) return -1;
 
   // 2. Four 16x16 images; every listed item shows image 0.
   m_imgTree.Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 0);
@@ -62,8 +67,9 @@ LRESULT CFileView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CFileView::AdjustLayout() {
   if (!m_wndTree.GetWxWindow()) return;
+  // A pane not laid out yet has no room: the tree is then empty, not inverted.
   wxSize client = GetClientSize();
-  m_wndTree.MoveWindow(RECT{1, 1, client.x - 1, client.y - 1});
+  m_wndTree.MoveWindow(RECT{1, 1, std::max(1, client.x - 1), std::max(1, client.y - 1)});
   Refresh();
 }
 

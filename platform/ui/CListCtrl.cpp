@@ -25,10 +25,11 @@ class CListCtrl::View : public wxListCtrl {
   View(CListCtrl& owner, wxWindow* parent, UINT id, long style)
       : wxListCtrl(parent, static_cast<int>(id), wxDefaultPosition, wxDefaultSize, style), m_owner(owner) {}
 
-  // The header is a child window of its own; the toolkit has no call for its font.
+  // The header is the child window beside the one the rows are drawn in; the
+  // toolkit has no call for its font alone.
   void SetHeaderFont(const wxFont& font) {
     for (wxWindow* child : GetChildren()) {
-      if (child->GetClassInfo()->GetClassName() == wxString("wxListHeaderWindow")) child->SetFont(font);
+      if (child != GetTargetWindow()) child->SetFont(font);
     }
   }
 

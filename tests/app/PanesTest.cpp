@@ -34,6 +34,7 @@ TEST_F(Panes, TreeReportsClicksToTheFrameAndServesTheEngines) {
   EXPECT_TRUE(tree.m_bItemImages);
   EXPECT_FALSE(tree.m_bReadOnly);
   EXPECT_EQ(m_frame->m_wndFolderPane->m_imgTree.GetImageCount(), 4);
+  EXPECT_EQ(tree.m_StateImages.GetImageCount(), 17);  // the check boxes
 }
 
 TEST_F(Panes, FocusGivenToThePaneGoesToTheTree) {

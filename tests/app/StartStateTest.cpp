@@ -87,6 +87,18 @@ TEST_F(StartState, PreviewFontsAreArialOfHeightSixteen) {
     EXPECT_EQ(font->GetPixelSize().y, 16);
   }
   EXPECT_EQ(preview->m_wndSqlView.GetWindow()->GetFont().GetWeight(), wxFONTWEIGHT_NORMAL);
+  EXPECT_EQ(preview->m_wndSqlView.GetWindow()->GetFont().GetFaceName().utf8_string(), "Arial");
+
+  // The record list's header window is the one its rows are not drawn in.
+  auto* list = static_cast<wxListCtrl*>(preview->m_wndRecordList.GetWindow());
+  int headers = 0;
+  for (wxWindow* child : list->GetChildren()) {
+    if (child == list->GetTargetWindow()) continue;
+    ++headers;
+    EXPECT_EQ(child->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(child->GetFont().GetFaceName().utf8_string(), "Arial");
+  }
+  EXPECT_EQ(headers, 1);
 }
 
 TEST_F(StartState, SettingsHoldTheirFirstValues) {
