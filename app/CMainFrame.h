@@ -11,6 +11,7 @@
 #include <wx/imaglist.h>
 
 #include "engine/MSysQueryRow.h"
+#include "engine/MdbFieldValue.h"
 #include "engine/MdbHost.h"
 #include "engine/MdbTableEntry.h"
 #include "platform/core/CFile.h"
@@ -79,6 +80,30 @@ class CMainFrame : public wxFrame, public MdbHost, public MessageTarget {
 
   void DeleteEngine();
   void FreeTreeItemData();
+
+  // Table preview and the record list (also the reader of the MSysQueries rows).
+  static DWORD TablePreviewThreadProc(CMainFrame* frame);
+  bool LoadTableDef(int page);
+  void InsertRecordColumns();
+  void FillRecordList();
+  std::u16string GetFieldText(int column, MdbFieldValue* row, int page);
+  int InsertRecordItem(int index, const std::u16string& text);
+  void SetRecordSubItem(int index, int column, const std::u16string& text);
+  void ClearRecordList(int n);
+
+  // Query SQL rebuilt from the query's MSysQueries rows.
+  std::u16string BuildQuerySql(std::vector<MSysQueryRow> rows, int32_t objectId);
+  void ReverseAttributeGroups(std::vector<MSysQueryRow>& group);
+  std::u16string BuildSqlClauses();
+  std::u16string BuildFromClause(int32_t code);
+  bool ContainsString(std::vector<std::u16string> list, const std::u16string& text) const;
+
+  // Save of the checked objects into a new database.
+  static DWORD SaveThreadProc(CMainFrame* frame);
+
+  // Whether a job runs, or a worker still finishes its last steps after Stop: no
+  // new job may use the engine or the lists before it has ended.
+  bool IsJobActive() const;
 
   // The ribbon's enable state of a command.
   bool IsCommandEnabled(UINT id) const;

@@ -9,26 +9,21 @@
 #include "platform/core/ShellService.h"
 #include "platform/core/WindowHandles.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/WorkerThreads.h"
 
 namespace {
 constexpr int kExitCodeAfterClose = 16;
 }
 
+bool CMainFrame::IsJobActive() const { return theApp.IsRunning() || WorkerThreads::Running() > 0; }
+
 bool CMainFrame::RefuseWhileRunning() {
-  if (!theApp.IsRunning()) return false;
+  if (!IsJobActive()) return false;
   MessageBoxW(m_hWnd, kStopBeforeNextProcess, kProductTitle, MB_OK | MB_ICONINFORMATION);
   return true;
 }
 
 void CMainFrame::OnOpenFile() {
-  if (RefuseWhileRunning()) return;
-}
-
-void CMainFrame::OnSaveRecovered() {
-  if (RefuseWhileRunning()) return;
-}
-
-void CMainFrame::OnSaveLog() {
   if (RefuseWhileRunning()) return;
 }
 

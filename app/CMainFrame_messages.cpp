@@ -31,6 +31,3 @@ LRESULT CMainFrame::OnAppendLogLine(WPARAM, LPARAM) {
   if (m_pLogList) m_pLogList->InsertItem(m_pLogList->GetItemCount(), m_strLogLine);
   return 1;
 }
-
-// User-interface thread. A click on a tree item's label.
-LRESULT CMainFrame::OnTreeItemClicked(WPARAM, LPARAM) { return 0; }
