@@ -180,7 +180,7 @@ class CTreeCtrl : public MessageTarget {
   void ApplyFields(Item& item, const TVITEMW& fields);
 
   // expansion and selection
-  BOOL ExpandNow(Item* item, UINT code, bool notify, UINT action);
+  BOOL ExpandNow(Item* item, UINT code, bool notify);
   BOOL SelectCaret(Item* item, UINT action);
   void SetDropTarget(Item* item);
   void EnsureVisibleNow(Item* item);

@@ -13,7 +13,7 @@ void CTreeCtrl::OnLButtonDown(UINT, POINT point) {
   Item* hit = nullptr;
   const UINT flags = HitTestNow(point, &hit);
   if (hit && (flags & TVHT_ONITEMBUTTON)) {
-    ExpandNow(hit, TVE_TOGGLE, true, TVC_BYMOUSE);
+    ExpandNow(hit, TVE_TOGGLE, true);
     return;
   }
   const HTREEITEM handle = HandleOf(hit);
@@ -36,7 +36,7 @@ void CTreeCtrl::OnLButtonDblClk(UINT, POINT point) {
   FillHeader(dblclk, NM_DBLCLK);
   if (SendNotify(&dblclk)) return;
   hit = Find(handle);
-  if (hit && (flags & (TVHT_ONITEM | TVHT_ONITEMBUTTON))) ExpandNow(hit, TVE_TOGGLE, true, TVC_BYMOUSE);
+  if (hit && (flags & (TVHT_ONITEM | TVHT_ONITEMBUTTON))) ExpandNow(hit, TVE_TOGGLE, true);
 }
 
 void CTreeCtrl::OnRButtonDown(UINT, POINT) {
@@ -70,7 +70,7 @@ void CTreeCtrl::HandleKeyNow(UINT key) {
     case VK_LEFT:
       if (!caret) break;
       if ((caret->state & TVIS_EXPANDED) && HasChildren(caret)) {
-        ExpandNow(caret, TVE_COLLAPSE, true, TVC_BYKEYBOARD);
+        ExpandNow(caret, TVE_COLLAPSE, true);
       } else if (caret->parent != m_root.get()) {
         target = caret->parent;
       }
@@ -78,16 +78,16 @@ void CTreeCtrl::HandleKeyNow(UINT key) {
     case VK_RIGHT:
       if (!caret || !HasChildren(caret)) break;
       if ((caret->state & TVIS_EXPANDED) == 0) {
-        ExpandNow(caret, TVE_EXPAND, true, TVC_BYKEYBOARD);
+        ExpandNow(caret, TVE_EXPAND, true);
       } else {
         target = caret->firstChild;
       }
       break;
     case VK_ADD:
-      if (caret) ExpandNow(caret, TVE_EXPAND, true, TVC_BYKEYBOARD);
+      if (caret) ExpandNow(caret, TVE_EXPAND, true);
       break;
     case VK_SUBTRACT:
-      if (caret) ExpandNow(caret, TVE_COLLAPSE, true, TVC_BYKEYBOARD);
+      if (caret) ExpandNow(caret, TVE_COLLAPSE, true);
       break;
     case VK_MULTIPLY: {
       if (!caret) break;
@@ -98,7 +98,7 @@ void CTreeCtrl::HandleKeyNow(UINT key) {
         pending.pop_back();
         Item* it = Find(handle);
         if (!it || !HasChildren(it)) continue;
-        ExpandNow(it, TVE_EXPAND, true, TVC_BYKEYBOARD);
+        ExpandNow(it, TVE_EXPAND, true);
         if (!(it = Find(handle))) continue;
         for (Item* c = it->firstChild; c; c = c->next) pending.push_back(HandleOf(c));
       }

@@ -353,10 +353,10 @@ UINT CTreeCtrl::GetVisibleCount() {
 
 BOOL CTreeCtrl::Expand(HTREEITEM handle, UINT code) {
   // Asked for by the program, so without the notifications a user's expansion sends.
-  return OnUiThread([&] { return ExpandNow(Find(handle), code, false, TVC_UNKNOWN); });
+  return OnUiThread([&] { return ExpandNow(Find(handle), code, false); });
 }
 
-BOOL CTreeCtrl::ExpandNow(Item* item, UINT code, bool notify, UINT) {
+BOOL CTreeCtrl::ExpandNow(Item* item, UINT code, bool notify) {
   const UINT action = code & TVE_TOGGLE;
   if (!item || action == 0 || !HasChildren(item)) return FALSE;
   const bool expanded = (item->state & TVIS_EXPANDED) != 0;
