@@ -17,6 +17,7 @@ constexpr int IDNO = 7;
 class MessageBoxService {
  public:
   virtual ~MessageBoxService() = default;
+  // An empty caption stands for the program's title.
   virtual int Show(HWND owner, const std::u16string& text, const std::u16string& caption, UINT type) = 0;
 
   static MessageBoxService& Current();

@@ -1,5 +1,6 @@
 #include "platform/ui/WxMessageBoxes.h"
 
+#include <wx/app.h>
 #include <wx/msgdlg.h>
 
 #include "platform/core/WideText.h"
@@ -47,8 +48,11 @@ int ResultFor(int wxResult) {
 int WxMessageBoxes::Show(HWND owner, const std::u16string& text, const std::u16string& caption, UINT type) {
   int result = (type & kButtonMask) == MB_YESNO ? IDNO : IDOK;
   auto show = [&] {
-    wxMessageDialog box(WxWindowMap::Window(owner), wxString::FromUTF8(text::ToUtf8(text)),
-                        wxString::FromUTF8(text::ToUtf8(caption)), StyleFor(type) | wxCENTRE);
+    // An empty caption stands for the program's title, which the engines do not know.
+    wxString title = wxString::FromUTF8(text::ToUtf8(caption));
+    if (title.empty() && wxTheApp) title = wxTheApp->GetAppDisplayName();
+    wxMessageDialog box(WxWindowMap::Window(owner), wxString::FromUTF8(text::ToUtf8(text)), title,
+                        StyleFor(type) | wxCENTRE);
     result = ResultFor(box.ShowModal());
   };
   WxDispatcher* ui = WxDispatcher::Instance();
