@@ -47,7 +47,6 @@ class CSplashWindow {
   static wxRegion BuildRegionFromBitmap(const wxImage& picture, COLORREF transparent);
 
   wxFrame* GetWindow() const;
-  bool IsFading() const { return m_nFadeStep != 0; }
 
   bool m_bCanBlend = false;  // whether the display can fade windows
   wxWindow* m_pParentWnd = nullptr;
