@@ -4,6 +4,7 @@
 
 #include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include "platform/core/WideText.h"
 #include "platform/ui/PathComponent.h"
@@ -27,7 +28,10 @@ CWorkspace::CWorkspace() = default;
 
 CWorkspace::~CWorkspace() = default;
 
+// The settings are a convenience: a folder or file that cannot be read or written
+// leaves the defaults in place without troubling the user.
 void CWorkspace::SetRegistryKey(const std::u16string& key) {
+  wxLogNull quiet;
   std::string folder = ConfigFolder() + "/" + text::ToUtf8(OnePathComponent(key));
   wxFileName::Mkdir(wxString::FromUTF8(folder), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
   m_settingsPath = folder + "/settings.ini";
@@ -44,6 +48,7 @@ int CWorkspace::GetInt(const std::u16string& name, int defaultValue) {
 
 bool CWorkspace::WriteInt(const std::u16string& name, int value) {
   if (!m_config) return false;
+  wxLogNull quiet;
   return m_config->Write(EntryPath(name), static_cast<long>(value)) && m_config->Flush();
 }
 

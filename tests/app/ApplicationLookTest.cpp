@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include <wx/fileconf.h>
 
 #include "app/Resource.h"
+#include "platform/ui/CWorkspace.h"
 #include "support/FrameFixture.h"
 
 namespace {
@@ -33,6 +38,33 @@ TEST_F(ApplicationLook, AnyIdIsRememberedAndKeptForTheNextStart) {
   m_frame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
   EXPECT_EQ(theApp.m_nAppLook, 210u);
   EXPECT_EQ(StoredLook(), 210);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Workspace, UnwritableFolderLeavesTheDefaultsQuietly) {
+  SKIP_WITHOUT_DISPLAY();
+  if (geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
+  std::string saved = std::getenv("XDG_CONFIG_HOME");
+  setenv("XDG_CONFIG_HOME", "/proc/nowhere", 1);
+  CWorkspace workspace;
+  workspace.SetRegistryKey(u"Key");
+  EXPECT_FALSE(workspace.WriteInt(u"ApplicationLook", 210));
+  EXPECT_EQ(workspace.GetInt(u"ApplicationLook", 215), 215);
+  setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+}
+
+TEST(Workspace, KeyBecomesOneFolderOfTheConfigurationFolder) {
+  SKIP_WITHOUT_DISPLAY();
+  CWorkspace workspace;
+  EXPECT_EQ(workspace.GetSettingsPath(), "");
+  EXPECT_FALSE(workspace.WriteInt(u"ApplicationLook", 210));  // no key yet
+  workspace.SetRegistryKey(u"../../escape");
+  EXPECT_EQ(workspace.GetSettingsPath(), TestConfigFolder() + "/.._.._escape/settings.ini");
+  EXPECT_TRUE(workspace.WriteInt(u"ApplicationLook", 212));
+  EXPECT_EQ(workspace.GetInt(u"ApplicationLook", 215), 212);
 }
 
 }  // namespace
