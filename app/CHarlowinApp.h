@@ -19,6 +19,9 @@ class CHarlowinApp : public CWinApp, public CWorkspace {
 
   BOOL InitInstance() override;
 
+  // The last component of a path, upper-cased; empty when the path has no '/'.
+  std::u16string GetUpperFileName(std::u16string path);
+
   // The running flag: 1 while a job (scan, preview, save, log write) runs. Written
   // and read by the user-interface thread and the workers.
   void SetRunning(int running) { m_bRunning = running; }
