@@ -237,7 +237,8 @@ void CMainFrame::FillRecordList() {
       if (deleted) SetRecordSubItem(static_cast<int>(index), columns, kDeletedRecordMark);
 
       // 4.8
-      if (empty == columns) {
+      const bool shown = empty != columns;
+      if (!shown) {
         list.DeleteItem(static_cast<int>(index));
         --index;
       }
@@ -245,8 +246,8 @@ void CMainFrame::FillRecordList() {
       // 4.9
       engine.FreeBuffer(row);
 
-      // 4.10
-      if (!m_strSelName.empty()) {
+      // 4.10 The caption counts after each row shown.
+      if (shown && !m_strSelName.empty()) {
         m_strCaption = text::Format(u"%s [%d]", m_strSelName, list.GetItemCount());
         SendMessageW(m_hWnd, WM_SET_CAPTION_TEXT, 0, 0);
       }
