@@ -37,6 +37,8 @@ void CWorkspace::SetRegistryKey(const std::u16string& key) {
   m_settingsPath = folder + "/settings.ini";
   m_config = std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, wxString::FromUTF8(m_settingsPath),
                                             wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+  // Every write is saved at once; nothing is left to save, or to fail, at the end.
+  m_config->DisableAutoSave();
 }
 
 int CWorkspace::GetInt(const std::u16string& name, int defaultValue) {

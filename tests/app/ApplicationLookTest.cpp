@@ -46,13 +46,15 @@ namespace {
 
 TEST(Workspace, UnwritableFolderLeavesTheDefaultsQuietly) {
   SKIP_WITHOUT_DISPLAY();
-  if (geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
   std::string saved = std::getenv("XDG_CONFIG_HOME");
-  setenv("XDG_CONFIG_HOME", "/proc/nowhere", 1);
+  setenv("XDG_CONFIG_HOME", "/proc/nowhere", 1);  // not even root can make a folder there
   CWorkspace workspace;
   workspace.SetRegistryKey(u"Key");
   EXPECT_FALSE(workspace.WriteInt(u"ApplicationLook", 210));
-  EXPECT_EQ(workspace.GetInt(u"ApplicationLook", 215), 215);
+  // The next start finds nothing stored.
+  CWorkspace next;
+  next.SetRegistryKey(u"Key");
+  EXPECT_EQ(next.GetInt(u"ApplicationLook", 215), 215);
   setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
 }
 

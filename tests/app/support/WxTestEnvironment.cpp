@@ -11,6 +11,7 @@
 #include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include "platform/ui/WxDispatcher.h"
 
@@ -39,6 +40,8 @@ class WxTestEnvironment : public testing::Environment {
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) return;
     wxInitAllImageHandlers();
+    // Toolkit log messages go to the test's output, never into a dialog.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     m_loop = std::make_unique<wxGUIEventLoop>();
     wxEventLoopBase::SetActive(m_loop.get());
     m_dispatcher = std::make_unique<WxDispatcher>();
