@@ -1,5 +1,6 @@
 #include "engine/TextExport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -13,6 +14,8 @@
 namespace {
 
 constexpr char16_t kLineEnd[] = u"\r\n";
+// The most columns a row holds; the row crackers refuse tables of more.
+constexpr int kMostRowColumns = 255;
 
 std::filesystem::path FileSystemPath(const std::u16string& path) { return std::filesystem::path(text::ToUtf8(path)); }
 
@@ -119,6 +122,9 @@ bool OpenTextExportFileShared(MdbParent& engine, uint8_t tabSeparated, const std
 bool ExportTableTextShared(MdbParent& engine, const TextExportLayout& layout, int tdefPage,
                            const std::u16string& tableName, uint8_t tabSeparated, const std::u16string& databasePath) {
   if (!engine.LoadTableDefinition(tdefPage)) return false;
+  // A definition of more columns than a row holds is damaged: none of its rows can
+  // be read, and writing each as that many empty fields only fills the disk.
+  if (layout.columnCount(engine) > kMostRowColumns) return false;
   const uint32_t total = layout.rowTotal(engine);
   SendMessageW(engine.m_hProgressWnd, WM_PROGRESS_RANGE, 0, static_cast<LPARAM>(total));
   SendMessageW(engine.m_hProgressWnd, WM_PROGRESS_POS, 0, 0);
@@ -130,7 +136,10 @@ bool ExportTableTextShared(MdbParent& engine, const TextExportLayout& layout, in
   uint64_t rowsWritten = 0;
   // A failed write closes the file, which ends the walk.
   for (int64_t ordinal = 1; file.IsOpen() && engine.SeekDataPage(tdefPage, ordinal); ++ordinal) {
-    for (int r = 0; r < engine.m_nPageRows && file.IsOpen(); ++r) {
+    // A damaged row count can name up to 65,535 rows; past what the row directory
+    // holds there are none, so no line is written for them.
+    const int rows = std::min<int>(engine.m_nPageRows, layout.rowsPerPage);
+    for (int r = 0; r < rows && file.IsOpen(); ++r) {
       ++rowsWritten;
       MdbFieldValue* row = engine.ReadRowOnPage(r);
       if (layout.progressBeforeFields) SendMessageW(engine.m_hProgressWnd, WM_PROGRESS_POS, rowsWritten, 0);

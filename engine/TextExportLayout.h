@@ -11,6 +11,8 @@ struct TextExportLayout {
   bool progressBeforeFields;
   // The export ends with a range message of the row total rather than a position.
   bool finishWithRange;
+  // Rows a page's row directory can hold; ReadRowOnPage refuses higher row numbers.
+  int rowsPerPage;
   int (*columnCount)(const MdbParent& engine);
   uint32_t (*rowTotal)(const MdbParent& engine);
 };
