@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -266,6 +265,8 @@ class DamageSweep : public ::testing::Test {
     TempDir dir;
     const fs::path file = dir / ("copy" + original.extension().string());
     copy.Write(file);
+    // Read-only does not stop a process run as root: the descriptor check in
+    // ReadLikeTheProgram and the bytes compared below tell all the same.
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const FileState before = StateOf(file);
 
