@@ -28,8 +28,10 @@ int64_t RowEndBefore(uint16_t previousEntry) {
 }  // namespace
 
 MdbFieldValue* Mdb_Info::ReadRowOnPage(int row) {
-  if (!ReadPage(m_nCurPage)) return nullptr;
+  // Rows past the directory are refused before the page is read: a damaged row
+  // count can ask for tens of thousands of them.
   if (row < 0 || 2 * static_cast<int64_t>(row) + 16 >= kPage) return nullptr;
+  if (!ReadPage(m_nCurPage)) return nullptr;
   const ByteView page(m_pPageBuf, kPage);
   const uint16_t entry = page.u16or(kFirstEntryAt + 2 * row, 0);
   const int64_t start = RowStart(entry);

@@ -18,8 +18,10 @@ bool PageByte(ByteView page, int64_t at, uint8_t& out) { return at >= 0 && page.
 }  // namespace
 
 MdbFieldValue* Mdb3_Info::ReadRowOnPage(int row) {
-  if (!ReadPage(m_nCurPage)) return nullptr;
+  // Rows past the directory are refused before the page is read: a damaged row
+  // count can ask for tens of thousands of them.
   if (row < 0 || kFirstEntryAt + 2 * static_cast<int64_t>(row) + 2 > kPage) return nullptr;
+  if (!ReadPage(m_nCurPage)) return nullptr;
   const ByteView page(m_pPageBuf, kPage);
   const uint16_t entry = page.u16or(kFirstEntryAt + 2 * row, 0);
   // Any bit above the page offset marks the row deleted.
