@@ -61,9 +61,10 @@ class FileChooserService {
   }
 };
 
-// The name with ".extension" added when its last path component has no dot.
+// The name with ".extension" added when its last path component has no dot; a path
+// that names no file (empty, or ending in '/') stays as it is.
 inline std::u16string WithDefaultExtension(const std::u16string& path, const std::u16string& extension) {
-  if (extension.empty() || path.empty()) return path;
+  if (extension.empty() || path.empty() || path.back() == u'/') return path;
   const size_t slash = path.find_last_of(u'/');
   const size_t dot = path.find_last_of(u'.');
   if (dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash)) return path;

@@ -1,0 +1,176 @@
+// The preview of a large table in the real main window: how fast the record list
+// fills from the worker, how long the user-interface thread is ever kept from its
+// events meanwhile, and how soon Stop ends the worker. Run under a display:
+//   xvfb-run -a build/<dir>/bench/tabrevive_preview_bench FILE.mdb TABLE [stop-after-seconds [hold-seconds]]
+// hold-seconds keeps the window on the screen afterwards, to be looked at.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include "app/CHarlowinApp.h"
+#include "app/CMainFrame.h"
+#include "app/COmbrellStatic.h"
+#include "app/CSingleInstanceGuard.h"
+#include "app/Resource.h"
+#include "engine/MdbParent.h"
+#include "engine/MdbTreeItemData.h"
+#include "engine/SharedFile.h"
+#include "engine/Mdb_Info.h"
+#include "engine/jet3/Mdb3_Info.h"
+#include "platform/core/WideText.h"
+#include "platform/core/WindowHandles.h"
+#include "platform/ui/WorkerThreads.h"
+#include "platform/ui/WxDispatcher.h"
+#include "treectrl/CCheckTree.h"
+#include "treectrl/CheckTreeMessages.h"
+
+CSingleInstanceGuard g_InstanceGuard(u"Local\\tabrevive-preview-bench-" + text::Number(getpid()));
+CHarlowinApp theApp(g_InstanceGuard);
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+class BenchApp : public wxApp {
+ public:
+  bool OnInit() override { return true; }
+};
+
+// One pass of the event loop; returns how long it kept the thread.
+Clock::duration PumpOnce() {
+  const auto start = Clock::now();
+  wxTheApp->ProcessPendingEvents();
+  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  while (loop->Pending()) loop->Dispatch();
+  wxTheApp->ProcessIdle();
+  return Clock::now() - start;
+}
+
+uint32_t StoredPageKey(const std::string& path) {
+  unsigned char key[4] = {};
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(0x3E);
+  in.read(reinterpret_cast<char*>(key), 4);
+  return key[0] | (key[1] << 8) | (key[2] << 16) | (static_cast<uint32_t>(key[3]) << 24);
+}
+
+// The definition page of a table, from the catalog's Name and Id columns.
+int FindTable(MdbParent& engine, const std::u16string& name) {
+  if (!engine.LoadTableDefinition(2)) return -1;
+  const int nameColumn = engine.FindNameColumn(2), idColumn = engine.FindIdColumn(2);
+  if (nameColumn < 0 || idColumn < 0) return -1;
+  for (int64_t ordinal = 1; engine.SeekDataPage(2, ordinal); ++ordinal) {
+    for (int r = 0; r < engine.m_nPageRows; ++r) {
+      MdbFieldValue* row = engine.ReadRowOnPage(r);
+      if (!row) continue;
+      const std::u16string cellName = engine.FormatFieldValue(nameColumn, row, engine.m_nCurPage, FormatPreview);
+      const std::u16string cellId = engine.FormatFieldValue(idColumn, row, engine.m_nCurPage, FormatPreview);
+      const int columns = engine.m_pFrame->m_nSourceFormat == 3 ? engine.m_hdr3.columnCount : engine.m_hdr4.columnCount;
+      for (int c = 0; c < columns; ++c) engine.FreeBuffer(row[c].data);
+      engine.FreeBuffer(row);
+      if (cellName == name) return text::ToInt(cellId) & 0xFFFFFF;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s FILE TABLE [stop-after-seconds]\n", argv[0]);
+    return 2;
+  }
+  const std::string path = argv[1];
+  const std::u16string table = text::FromUtf8(argv[2]);
+  const double stopAfter = argc > 3 ? std::atof(argv[3]) : 0;
+  const double hold = argc > 4 ? std::atof(argv[4]) : 0;
+
+  wxApp::SetInstance(new BenchApp);
+  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+    std::fprintf(stderr, "no display\n");
+    return 1;
+  }
+  wxInitAllImageHandlers();
+  delete wxLog::SetActiveTarget(new wxLogStderr);
+  wxGUIEventLoop loop;
+  wxEventLoopBase::SetActive(&loop);
+  WxDispatcher dispatcher;
+  if (!theApp.InitInstance()) return 1;
+  auto* frame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
+
+  // The file as Open leaves it, with one table listed.
+  char version = 0;
+  std::ifstream(path, std::ios::binary).seekg(0x14).read(&version, 1);
+  const int format = version == 0 ? 3 : 4;
+  MdbParent* engine = format == 3 ? static_cast<MdbParent*>(new Mdb3_Info) : new Mdb_Info;
+  engine->m_dwPageKey = StoredPageKey(path);
+  engine->m_pFrame = frame;
+  frame->m_pEngine = engine;
+  frame->m_nSourceFormat = static_cast<uint8_t>(format);
+  theApp.m_nFileVersion = format;
+  theApp.m_strFilePath = text::FromUtf8(path);
+  if (!engine->OpenDatabaseFile(text::FromUtf8(path))) return 1;
+  const auto scanStart = Clock::now();
+  frame->m_pTdefPages = engine->ScanAllPages();
+  const double scanSeconds = Seconds(Clock::now() - scanStart);
+  const int page = FindTable(*engine, table);
+  if (page < 0) {
+    std::fprintf(stderr, "no table %s\n", argv[2]);
+    return 1;
+  }
+  CCheckTree& tree = *frame->m_pTree;
+  frame->m_hTablesRoot = tree.InsertItem(u"Tables", 0, 0, TVI_ROOT, TVI_FIRST);
+  MdbTreeItemData record{MdbTreeItemData::Table, page, 0, u""};
+  HTREEITEM item = tree.InsertItem(table, 0, 0, frame->m_hTablesRoot, TVI_LAST);
+  tree.SetItemData(item, reinterpret_cast<DWORD_PTR>(&record));
+  for (int i = 0; i < 20; ++i) PumpOnce();
+
+  // The click, then the event loop as the program runs it until the worker ends.
+  CListCtrl& list = frame->m_pPreview->m_wndRecordList;
+  const auto start = Clock::now();
+  SendMessageW(frame->m_hWnd, WM_TREEITEM_CLICKED, 4, reinterpret_cast<LPARAM>(item));
+  Clock::duration longestPass{};
+  double firstRows = -1, stopAt = -1;
+  while (theApp.IsRunning() || WorkerThreads::Running() > 0) {
+    longestPass = std::max(longestPass, PumpOnce());
+    const double now = Seconds(Clock::now() - start);
+    if (firstRows < 0 && list.GetViewItemCount() > 0) firstRows = now;
+    if (stopAfter > 0 && stopAt < 0 && now >= stopAfter) {
+      stopAt = now;
+      frame->OnCommand(ID_STOP_PROCESS);  // the silent boxes answer Yes
+    }
+  }
+  const double total = Seconds(Clock::now() - start);
+  const int rows = list.GetItemCount();
+
+  std::printf("scan %.2f s; preview of %d rows in %.2f s (%.0f rows/s); first rows shown after %.3f s\n", scanSeconds,
+              rows, total, rows / total, firstRows);
+  std::printf("longest event-loop pass during the preview: %.1f ms\n",
+              std::chrono::duration<double, std::milli>(longestPass).count());
+  if (stopAt >= 0) std::printf("Stop at %.2f s; worker ended %.3f s later\n", stopAt, total - stopAt);
+
+  for (const auto shown = Clock::now(); Seconds(Clock::now() - shown) < hold;) PumpOnce();
+
+  tree.SetItemData(item, 0);
+  FreeEngineBuffer(frame->m_pTdefPages);
+  frame->m_pTdefPages = nullptr;
+  theApp.SetRunning(0);
+  frame->Destroy();
+  for (int i = 0; i < 20; ++i) PumpOnce();
+  wxEntryCleanup();
+  return 0;
+}
