@@ -127,11 +127,12 @@ DWORD CMainFrame::TablePreviewThreadProc(CMainFrame* frame) {
     return 1;
   }
 
-  // 3. A failed load leaves the engine's previous definition; the fill copes with it.
-  self.LoadTableDef(self.m_nCurTablePage);
-  // 4.
-  self.InsertRecordColumns();
-  self.FillRecordList();
+  // 3. and 4. A definition that cannot be loaded shows no columns and no rows: what
+  // the engine holds then is left over from another table.
+  if (self.LoadTableDef(self.m_nCurTablePage)) {
+    self.InsertRecordColumns();
+    self.FillRecordList();
+  }
   // 5.
   endJob();
 
