@@ -1,0 +1,245 @@
+// A click on a table item previews its rows in the record list on a worker; other
+// items only name themselves; clicks wait for the running job to end.
+#include <gtest/gtest.h>
+
+#include "app/COmbrellStatic.h"
+#include "app/CRibbonStatusBarCls.h"
+#include "app/Resource.h"
+#include "engine/MdbParent.h"
+#include "platform/core/WideText.h"
+#include "platform/ui/CProgressCtrl.h"
+#include "platform/ui/WorkerThreads.h"
+#include "support/JobFixture.h"
+#include "treectrl/CCheckTree.h"
+
+namespace {
+
+using Lines = std::vector<std::u16string>;
+using Rows = std::vector<std::vector<std::u16string>>;
+
+const std::vector<SyntheticColumn> kColumns = {{u"Id", 4, 4}, {u"Name", 10, 0}, {u"Done", 1, 0}};
+
+class Preview : public JobTest, public testing::WithParamInterface<int> {
+ protected:
+  // Table "Tasks": row 2 carries the deleted mark, row 3 has only empty cells.
+  void AttachTasks(bool showDeleted) {
+    SyntheticTables file(GetParam());
+    auto text = [&](std::u16string_view s) { return RowBuilder::Value(file.Text(s)); };
+    m_tasksPage = file.AddTable(kColumns,
+                                {{RowBuilder::U32(1), text(u"alpha"), RowBuilder::Yes()},
+                                 {RowBuilder::U32(2), text(u"beta"), std::nullopt},
+                                 {RowBuilder::U32(3), text(u"gamma"), RowBuilder::Yes()},
+                                 {std::nullopt, std::nullopt, std::nullopt},
+                                 {RowBuilder::U32(5), text(u"epsilon"), RowBuilder::Yes()}},
+                                {2});
+    m_emptyPage = file.AddTable(kColumns, {{std::nullopt, text(u" "), std::nullopt}, {std::nullopt, std::nullopt, std::nullopt}});
+    m_widePage = file.AddTable({{u"A", 4, 4}, {u"B", 4, 4}, {u"C", 4, 4}, {u"D", 4, 4}},
+                               {{RowBuilder::U32(1), RowBuilder::U32(2), RowBuilder::U32(3), RowBuilder::U32(4)}});
+    file.Write(m_dir / "tasks.mdb");
+    Attach(m_dir / "tasks.mdb", GetParam(), showDeleted);
+    m_tasks = AddTableItem(u"Tasks", m_tasksPage);
+  }
+
+  bool ProgressShown() { return m_frame->m_wndStatus->m_wndProgress->IsWindowVisible(); }
+
+  int m_tasksPage = 0, m_emptyPage = 0, m_widePage = 0;
+  HTREEITEM m_tasks = nullptr;
+};
+
+INSTANTIATE_TEST_SUITE_P(Formats, Preview, testing::Values(3, 4),
+                         [](const testing::TestParamInfo<int>& info) { return "Jet" + std::to_string(info.param); });
+
+TEST_P(Preview, TableClickShowsTheLiveRowsWithCaptionAndLog) {
+  AttachTasks(false);
+  Click(m_tasks);
+  EXPECT_EQ(theApp.IsRunning(), 1);
+  ASSERT_TRUE(WaitForJobs());
+
+  EXPECT_EQ(ListColumnHeadings(), (Lines{u"Id", u"Name", u"Done"}));
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(m_frame->m_pPreview->m_wndRecordList.GetColumnWidth(c), 200);
+  EXPECT_EQ(ListRows(), (Rows{{u"1", u"alpha", u"True"}, {u"2", u"beta", u"False"}, {u"5", u"epsilon", u"True"}}));
+  EXPECT_EQ(Caption(), u"Tasks [3]");
+  EXPECT_EQ(LogLines(), (Lines{u"Please wait while Tasks Table is scanning....", u"Tasks[3] records found."}));
+  EXPECT_TRUE(m_frame->m_pPreview->m_wndRecordList.IsWindowVisible());
+  EXPECT_FALSE(m_frame->m_pPreview->m_wndSqlView.IsWindowVisible());
+  EXPECT_FALSE(ProgressShown());
+  EXPECT_EQ(m_frame->m_strSelName, u"Tasks");
+  EXPECT_EQ(m_frame->m_nCurTablePage, m_tasksPage);
+}
+
+TEST_P(Preview, DeletedRowsShowWithTheOptionMarkedInAnEmptyHeadedColumn) {
+  AttachTasks(true);
+  Click(m_tasks);
+  ASSERT_TRUE(WaitForJobs());
+  EXPECT_EQ(ListColumnHeadings(), (Lines{u"Id", u"Name", u"Done", u""}));
+  EXPECT_EQ(ListRows(), (Rows{{u"1", u"alpha", u"True", u""},
+                              {u"2", u"beta", u"False", u""},
+                              {u"3", u"gamma", u"True", u"Deleted Record"},
+                              {u"5", u"epsilon", u"True", u""}}));
+  EXPECT_EQ(Caption(), u"Tasks [4]");
+}
+
+TEST_P(Preview, ATableOfEmptyRowsEndsEmptyAndStillLogsItsCount) {
+  AttachTasks(false);
+  Click(AddTableItem(u"Blank", m_emptyPage));
+  ASSERT_TRUE(WaitForJobs());
+  EXPECT_EQ(ListColumnHeadings(), (Lines{u"Id", u"Name", u"Done"}));
+  EXPECT_TRUE(ListRows().empty());
+  EXPECT_EQ(Caption(), u"Blank");
+  EXPECT_EQ(LogLines().back(), u"Blank[0] records found.");
+}
+
+TEST_P(Preview, ANewPreviewLeavesNothingOfTheLastOne) {
+  AttachTasks(false);
+  Click(AddTableItem(u"Wide", m_widePage));
+  ASSERT_TRUE(WaitForJobs());
+  ASSERT_EQ(ListColumnHeadings().size(), 4u);
+  Click(m_tasks);
+  ASSERT_TRUE(WaitForJobs());
+  EXPECT_EQ(ListColumnHeadings(), (Lines{u"Id", u"Name", u"Done"}));
+  EXPECT_EQ(ListRows().size(), 3u);
+}
+
+TEST_P(Preview, RootsAndItemsWithoutRecordOnlyNameThemselves) {
+  AttachTasks(false);
+  HTREEITEM index = AddItem(m_tasks, u"INDEXES", nullptr);
+  for (HTREEITEM item : {m_frame->m_hTablesRoot, index}) {
+    const std::u16string text = m_frame->m_pTree->GetItemText(item);
+    Click(item);
+    EXPECT_EQ(theApp.IsRunning(), 0);
+    EXPECT_EQ(WorkerThreads::Running(), 0);
+    EXPECT_EQ(Caption(), text);
+    EXPECT_TRUE(m_frame->m_pPreview->m_wndRecordList.IsWindowVisible());
+    EXPECT_FALSE(m_frame->m_pPreview->m_wndSqlView.IsWindowVisible());
+  }
+  EXPECT_TRUE(LogLines().empty());
+}
+
+TEST_P(Preview, QueryItemsShowTheirSqlOrNothing) {
+  AttachTasks(false);
+  MdbTreeItemData root{MdbTreeItemData::Root, 0, 0, u""};
+  m_frame->m_hQueriesRoot = AddItem(TVI_ROOT, u"QUERIES", &root);
+  MdbTreeItemData query{MdbTreeItemData::Query, 77, 0, u""};
+  HTREEITEM withRows = AddItem(m_frame->m_hQueriesRoot, u"Open tasks", &query);
+  query.id = 78;
+  HTREEITEM withoutRows = AddItem(m_frame->m_hQueriesRoot, u"Lost", &query);
+  MSysQueryRow type{1, u"", 1, 0, u"", u"", 77, 0};
+  MSysQueryRow table{5, u"", 0, 0, u"Tasks", u"", 77, 0};
+  m_frame->m_mapQueryRows[77] = {type, table};
+
+  Click(withRows);
+  EXPECT_EQ(theApp.IsRunning(), 0);
+  EXPECT_EQ(Caption(), u"Open tasks");
+  EXPECT_EQ(m_frame->m_pPreview->m_wndSqlView.GetWindowText(), u" SELECT *  FROM Tasks ;");
+  EXPECT_TRUE(m_frame->m_pPreview->m_wndSqlView.IsWindowVisible());
+  EXPECT_FALSE(m_frame->m_pPreview->m_wndRecordList.IsWindowVisible());
+  EXPECT_EQ(m_frame->m_vecQueryRows.size(), 2u);
+
+  Click(withoutRows);
+  EXPECT_EQ(theApp.IsRunning(), 0);
+  EXPECT_EQ(m_frame->m_pPreview->m_wndSqlView.GetWindowText(), u"");
+  EXPECT_TRUE(m_frame->m_pPreview->m_wndRecordList.IsWindowVisible());
+  EXPECT_TRUE(ListRows().empty());
+}
+
+TEST_P(Preview, ClicksAreRefusedWhileAJobRunsAndChangeNothing) {
+  AttachTasks(false);
+  Click(m_tasks);
+  ASSERT_TRUE(WaitForJobs());
+  const Rows shown = ListRows();
+  const std::u16string caption = Caption();
+  HTREEITEM other = AddTableItem(u"Blank", m_emptyPage);
+
+  theApp.SetRunning(1);
+  Click(other);
+  EXPECT_EQ(m_frame->m_hClickedItem, other);
+  EXPECT_EQ(m_frame->m_pTree->GetSelectedItem(), other);
+  ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+  EXPECT_EQ(m_boxes.Boxes()[0].text, u"Please stop the running process to continue the next process.");
+  EXPECT_EQ(m_boxes.Boxes()[0].caption, kProductTitle);
+  EXPECT_EQ(m_boxes.Boxes()[0].type, MB_OK | MB_ICONINFORMATION);
+  EXPECT_EQ(ListRows(), shown);
+  EXPECT_EQ(Caption(), caption);
+  EXPECT_EQ(m_frame->m_strSelName, u"Tasks");
+  theApp.SetRunning(0);
+}
+
+TEST_P(Preview, APageOutsideTheFileShowsNothing) {
+  AttachTasks(false);
+  Click(AddTableItem(u"Far", static_cast<int>(m_frame->m_pEngine->m_nPageCount) + 1));
+  ASSERT_TRUE(WaitForJobs());
+  EXPECT_TRUE(ListColumnHeadings().empty());
+  EXPECT_EQ(Caption(), u"Far");
+  EXPECT_EQ(LogLines(), (Lines{u"Please wait while Far Table is scanning...."}));
+  EXPECT_FALSE(ProgressShown());
+}
+
+TEST_P(Preview, ADefinitionThatCannotBeLoadedShowsNothingOfTheTableBefore) {
+  AttachTasks(false);
+  Click(m_tasks);
+  ASSERT_TRUE(WaitForJobs());
+  Click(AddTableItem(u"Broken", 0));  // the file's header page
+  ASSERT_TRUE(WaitForJobs());
+  EXPECT_TRUE(ListColumnHeadings().empty());
+  EXPECT_TRUE(ListRows().empty());
+  EXPECT_EQ(LogLines().back(), u"Broken[0] records found.");
+  EXPECT_EQ(theApp.IsRunning(), 0);
+}
+
+TEST_P(Preview, AfterStopNoJobStartsUntilTheWorkerHasEnded) {
+  AttachTasks(false);
+  Click(m_tasks);
+  // The worker waits for this thread to insert its first column.
+  m_boxes.Answer(IDYES);
+  m_frame->OnCommand(ID_STOP_PROCESS);
+  EXPECT_EQ(theApp.IsRunning(), 0);
+  EXPECT_EQ(m_frame->m_bStop.load(), 1);
+  ASSERT_GT(WorkerThreads::Running(), 0);
+
+  HTREEITEM other = AddTableItem(u"Blank", m_emptyPage);
+  Click(other);
+  m_frame->OnCommand(ID_SAVE_LOG);
+  const auto boxes = m_boxes.Boxes();
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[1].text, u"Please stop the running process to continue the next process.");
+  EXPECT_EQ(boxes[2].text, u"Please stop the running process to continue the next process.");
+
+  // The stopped worker ends normally, its columns cut short and no row read.
+  ASSERT_TRUE(WaitForJobs());
+  EXPECT_LE(ListColumnHeadings().size(), 1u);
+  EXPECT_TRUE(ListRows().empty());
+  EXPECT_EQ(LogLines().back(), u"Tasks[0] records found.");
+  Click(other);
+  ASSERT_TRUE(WaitForJobs());
+  EXPECT_EQ(LogLines().back(), u"Blank[0] records found.");
+}
+
+// Many pages of rows: Stop lands while the rows are being filled.
+TEST_P(Preview, StopDuringTheRowsKeepsWholePagesAndCountsThem) {
+  constexpr size_t kRowsPerPage = 40, kPages = 1500;
+  SyntheticTables file(GetParam());
+  std::vector<SyntheticTables::Row> rows;
+  for (size_t i = 0; i < kRowsPerPage * kPages; ++i)
+    rows.push_back({RowBuilder::U32(static_cast<uint32_t>(i + 1)), RowBuilder::Value(file.Text(u"row"))});
+  const int page = file.AddTable({{u"Id", 4, 4}, {u"Text", 10, 0}}, rows, {}, kRowsPerPage);
+  file.Write(m_dir / "big.mdb");
+  Attach(m_dir / "big.mdb", GetParam());
+  Click(AddTableItem(u"Big", page));
+
+  CListCtrl& list = m_frame->m_pPreview->m_wndRecordList;
+  ASSERT_TRUE(PumpUntil([&] { return list.GetItemCount() > 0 || !theApp.IsRunning(); }));
+  m_boxes.Answer(IDYES);
+  m_frame->OnCommand(ID_STOP_PROCESS);
+  ASSERT_TRUE(WaitForJobs());
+
+  const int shown = list.GetItemCount();
+  EXPECT_GT(shown, 0);
+  EXPECT_LT(static_cast<size_t>(shown), rows.size()) << "the fill ended before Stop";
+  EXPECT_EQ(shown % kRowsPerPage, 0u);
+  EXPECT_EQ(list.GetItemText(shown - 1, 0), text::Number(shown));
+  EXPECT_EQ(LogLines().back(), text::Format(u"Big[%d] records found.", shown));
+  EXPECT_EQ(Caption(), text::Format(u"Big [%d]", shown));
+  EXPECT_FALSE(ProgressShown());
+}
+
+}  // namespace

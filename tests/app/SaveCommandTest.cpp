@@ -1,0 +1,228 @@
+// Save writes the checked tables, queries and relationships into a new database in
+// a fresh folder named after the damaged file.
+#include <gtest/gtest.h>
+
+#include "app/COmbrellStatic.h"
+#include "app/CRibbonStatusBarCls.h"
+#include "app/Resource.h"
+#include "engine/MdbParent.h"
+#include "platform/core/WideText.h"
+#include "platform/ui/CProgressCtrl.h"
+#include "platform/ui/WorkerThreads.h"
+#include "support/JobFixture.h"
+#include "tests/support/SqliteProbe.h"
+#include "treectrl/CCheckTree.h"
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+using Lines = std::vector<std::u16string>;
+RowBuilder::Value U32(uint32_t v) { return RowBuilder::U32(v); }
+
+TEST(UpperFileName, IsTheLastComponentUpperCased) {
+  struct Case {
+    std::u16string path, name;
+  } cases[] = {
+      {u"/data/crm.accdb", u"CRM.ACCDB"}, {u"/in/Shop.mdb", u"SHOP.MDB"}, {u"crm.accdb", u""},
+      {u"/data/", u""},                   {u"", u""},                     {u"/x/Bäckerei.mdb", u"BäCKEREI.MDB"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(theApp.GetUpperFileName(c.path), c.name) << text::ToUtf8(c.path);
+}
+
+class SaveCommand : public JobTest, public testing::WithParamInterface<int> {
+ protected:
+  // Customers and Orders checked, Extra not; a query over Orders and the relation
+  // between the two.
+  void AttachShop(const std::string& fileName = "shop.mdb") {
+    SyntheticTables file(GetParam());
+    auto text = [&](std::u16string_view s) { return RowBuilder::Value(file.Text(s)); };
+    const int customers = file.AddTable({{u"ID", 4, 4}, {u"Name", 10, 0}},
+                                        {{U32(1), text(u"Ann")}, {U32(2), text(u"Bob")}}, {}, 50, {0});
+    const int orders = file.AddTable({{u"OrderID", 4, 4}, {u"CustID", 4, 4}}, {{U32(10), U32(1)}, {U32(11), U32(2)}},
+                                     {}, 50, {0});
+    const int extra = file.AddTable({{u"X", 4, 4}}, {{U32(7)}});
+    file.Write(m_dir / fileName);
+    Attach(m_dir / fileName, GetParam());
+    // The listing loads every table with its indexes.
+    MdbParent& engine = *m_frame->m_pEngine;
+    engine.m_bLoadIndexes = 1;
+    for (int page : {customers, orders, extra}) engine.LoadTableDefinition(page);
+    engine.m_bLoadIndexes = 0;
+
+    m_customers = AddTableItem(u"Customers", customers);
+    m_orders = AddTableItem(u"Orders", orders);
+    m_frame->m_pTree->SetCheck(AddTableItem(u"Extra", extra), FALSE);
+
+    MdbTreeItemData root{MdbTreeItemData::Root, 0, 0, u""};
+    m_frame->m_hQueriesRoot = AddItem(TVI_ROOT, u"QUERIES", &root);
+    MdbTreeItemData query{MdbTreeItemData::Query, -2147483640, 0, u""};
+    m_query = AddItem(m_frame->m_hQueriesRoot, u"BobsOrders", &query);
+    query.id = -2147483639;
+    AddItem(m_frame->m_hQueriesRoot, u"NoRows", &query);
+    m_frame->m_mapQueryRows[-2147483640] = {{1, u"", 1, 0, u"", u"", -2147483640, 0},
+                                            {5, u"", 0, 0, u"Orders", u"", -2147483640, 0},
+                                            {6, u"Orders.OrderID", 0, 0, u"", u"", -2147483640, 0},
+                                            {8, u"Orders.CustID=2", 0, 0, u"", u"", -2147483640, 0}};
+
+    m_frame->m_hRelationsRoot = AddItem(TVI_ROOT, u"RELATIONSHIPS", &root);
+    MdbTreeItemData relation{MdbTreeItemData::Relationship, 0, 0, u""};
+    AddItem(m_frame->m_hRelationsRoot,
+            u"RELATION : CustomersOrders ||TABLES : Orders->Customers ||FIELDS : CustID->ID \n", &relation);
+  }
+
+  void Save(const std::u16string& folder) {
+    m_chooser.AnswerFolder(folder);
+    m_frame->OnCommand(ID_SAVE_RECOVERED);
+    ASSERT_TRUE(WaitForJobs());
+  }
+
+  std::u16string Out() const { return (m_dir / "out").u16string(); }
+
+  HTREEITEM m_customers = nullptr, m_orders = nullptr, m_query = nullptr;
+};
+
+INSTANTIATE_TEST_SUITE_P(Formats, SaveCommand, testing::Values(3, 4),
+                         [](const testing::TestParamInfo<int>& info) { return "Jet" + std::to_string(info.param); });
+
+TEST_P(SaveCommand, WritesTheCheckedObjectsIntoAFreshFolder) {
+  AttachShop();
+  std::filesystem::create_directory(m_dir / "out");
+  Save(u"  " + Out() + u" \t");
+
+  const std::filesystem::path database = m_dir / "out" / "SHOP.MDB" / "Rep_SHOP.MDB";
+  ASSERT_TRUE(std::filesystem::exists(database));
+  EXPECT_EQ(text::ToUtf8(m_frame->m_strOutputPath), database.string());
+  EXPECT_EQ(QueryRows(database, "SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'MSysQueryDefs' "
+                                "ORDER BY name"),
+            (Rows{{"Customers"}, {"Orders"}}));
+  EXPECT_EQ(QueryRows(database, "SELECT ID, Name FROM Customers ORDER BY ID"), (Rows{{"1", "Ann"}, {"2", "Bob"}}));
+  EXPECT_EQ(QueryRows(database, "SELECT Name, SQL FROM MSysQueryDefs"),
+            (Rows{{"BobsOrders", " SELECT Orders.OrderID  FROM Orders WHERE Orders.CustID=2;"}}));
+  EXPECT_EQ(QueryRows(database, "SELECT * FROM BobsOrders"), (Rows{{"11"}}));
+  EXPECT_EQ(QueryRows(database, "SELECT \"table\", \"from\", \"to\" FROM pragma_foreign_key_list('Orders')"),
+            (Rows{{"Customers", "CustID", "ID"}}));
+
+  const Lines log = LogLines();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log.front(), u"Path selected for saving tables data: " + Out() + u"/SHOP.MDB/");
+  EXPECT_EQ(log.back(), u"Saving process completed.");
+  const auto boxes = m_boxes.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"Saving process completed.");
+  EXPECT_EQ(boxes[0].caption, kProductTitle);
+  EXPECT_EQ(boxes[0].type, MB_OK | MB_ICONINFORMATION);
+  EXPECT_EQ(boxes[0].owner, m_frame->m_hWnd);
+
+  const auto asked = m_chooser.AskedFolders();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].title, u"Select location to select file(s).");
+  EXPECT_EQ(asked[0].owner, m_frame->m_hWnd);
+  EXPECT_EQ(m_frame->m_vecSelTables.size(), 2u);
+  EXPECT_TRUE(m_frame->m_vecSelQueries.empty());
+  EXPECT_TRUE(m_frame->m_vecSelRelations.empty());
+  EXPECT_EQ(m_frame->m_bSaving, 0);
+  EXPECT_FALSE(m_frame->m_wndStatus->m_wndProgress->IsWindowVisible());
+  // Rebuilding the query for the writer leaves the preview area alone.
+  EXPECT_EQ(m_frame->m_pPreview->m_wndSqlView.GetWindowText(), u"");
+}
+
+TEST_P(SaveCommand, EachFurtherSaveTakesTheNextCounterName) {
+  AttachShop();
+  std::filesystem::create_directory(m_dir / "out");
+  for (int i = 0; i < 3; ++i) Save(Out() + u"/");
+  Lines folders;
+  for (const char* folder : {"SHOP.MDB", "0SHOP.MDB", "1SHOP.MDB"}) {
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "out" / folder / "Rep_SHOP.MDB")) << folder;
+    folders.push_back(u"Path selected for saving tables data: " + Out() + u"/" + text::FromUtf8(folder) + u"/");
+  }
+  Lines selected;
+  for (const auto& line : LogLines())
+    if (line.starts_with(u"Path selected")) selected.push_back(line);
+  EXPECT_EQ(selected, folders);
+  EXPECT_EQ(m_boxes.Texts(), Lines(3, u"Saving process completed."));
+}
+
+TEST_P(SaveCommand, APathWithoutFolderGivesCounterNamesAndABareDatabaseName) {
+  AttachShop();
+  theApp.m_strFilePath = u"shop.mdb";
+  std::filesystem::create_directory(m_dir / "out");
+  Save(Out());
+  EXPECT_TRUE(std::filesystem::exists(m_dir / "out" / "0" / "Rep_"));
+}
+
+TEST_P(SaveCommand, UncheckedTablesStillLetQueriesBeWritten) {
+  AttachShop();
+  for (HTREEITEM table : {m_customers, m_orders}) m_frame->m_pTree->SetCheck(table, FALSE);
+  std::filesystem::create_directory(m_dir / "out");
+  Save(Out());
+  const std::filesystem::path database = m_dir / "out" / "SHOP.MDB" / "Rep_SHOP.MDB";
+  EXPECT_EQ(QueryRows(database, "SELECT Name FROM MSysQueryDefs"), (Rows{{"BobsOrders"}}));
+  EXPECT_EQ(QueryRows(database, "SELECT count(*) FROM sqlite_master WHERE name IN ('Customers', 'Orders', 'Extra')"),
+            (Rows{{"0"}}));
+  EXPECT_TRUE(m_frame->m_vecSelTables.empty());
+}
+
+TEST_P(SaveCommand, ADatabaseThatCannotBeCreatedIsReportedNotCompleted) {
+  AttachShop();
+  // A file name too long for a folder name: neither folder nor database can be made.
+  theApp.m_strFilePath = u"/in/" + std::u16string(300, u'a') + u".mdb";
+  std::filesystem::create_directory(m_dir / "out");
+  Save(Out());
+  const std::u16string failed =
+      u"The database \"" + Out() + u"/" + std::u16string(300, u'A') + u".MDB/Rep_" + std::u16string(300, u'A') +
+      u".MDB\" could not be created.";
+  EXPECT_EQ(LogLines().back(), failed);
+  EXPECT_EQ(m_boxes.Texts(), Lines{failed});
+  EXPECT_EQ(theApp.IsRunning(), 0);
+  EXPECT_EQ(m_frame->m_bSaving, 0);
+}
+
+TEST_P(SaveCommand, RefusedWithoutFileFolderOrWhileAJobRuns) {
+  m_frame->OnCommand(ID_SAVE_RECOVERED);  // empty tree
+  AttachShop();
+  theApp.SetRunning(1);
+  m_frame->OnCommand(ID_SAVE_RECOVERED);
+  theApp.SetRunning(0);
+  m_chooser.AnswerFolder(std::nullopt);
+  m_frame->OnCommand(ID_SAVE_RECOVERED);
+  m_chooser.AnswerFolder((m_dir / "nowhere").u16string());
+  m_frame->OnCommand(ID_SAVE_RECOVERED);
+  // A tree left from an earlier file with no engine behind it.
+  MdbParent* engine = m_frame->m_pEngine;
+  m_frame->m_pEngine = nullptr;
+  m_frame->OnCommand(ID_SAVE_RECOVERED);
+  m_frame->m_pEngine = engine;
+
+  EXPECT_EQ(m_boxes.Texts(), (Lines{u"Please select file to recover data.",
+                                    u"Please stop the running process to continue the next process.",
+                                    u"Please select valid folder path.", u"Please select valid folder path.",
+                                    u"Please select file to recover data."}));
+  EXPECT_EQ(m_chooser.AskedFolders().size(), 2u);
+  EXPECT_EQ(theApp.IsRunning(), 0);
+  EXPECT_FALSE(std::filesystem::exists(m_dir / "nowhere"));
+}
+
+TEST_P(SaveCommand, StopEndsTheSaveAndNoJobStartsBeforeItsWorkerHasEnded) {
+  AttachShop();
+  std::filesystem::create_directory(m_dir / "out");
+  m_chooser.AnswerFolder(Out());
+  m_frame->OnCommand(ID_SAVE_RECOVERED);
+  // The worker waits for this thread to read the tree.
+  m_boxes.Answer(IDYES);
+  m_frame->OnCommand(ID_STOP_PROCESS);
+  ASSERT_GT(WorkerThreads::Running(), 0);
+  Click(m_orders);
+  ASSERT_TRUE(WaitForJobs());
+
+  const std::filesystem::path database = m_dir / "out" / "SHOP.MDB" / "Rep_SHOP.MDB";
+  ASSERT_TRUE(std::filesystem::exists(database));
+  EXPECT_EQ(QueryRows(database, "SELECT count(*) FROM sqlite_master WHERE name IN ('Customers', 'Orders')"),
+            (Rows{{"0"}}));
+  EXPECT_EQ(m_boxes.Texts(), (Lines{u"Are you sure to stop the running process?",
+                                    u"Please stop the running process to continue the next process.",
+                                    u"Saving process completed."}));
+  EXPECT_EQ(LogLines().back(), u"Saving process completed.");
+  EXPECT_EQ(m_frame->m_bSaving, 0);
+}
+
+}  // namespace

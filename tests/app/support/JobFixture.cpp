@@ -1,0 +1,164 @@
+#include "JobFixture.h"
+
+#include <algorithm>
+
+#include "app/COmbrellListCtrl.h"
+#include "app/COmbrellStatic.h"
+#include "engine/MdbParent.h"
+#include "engine/SharedFile.h"
+#include "platform/core/WindowHandles.h"
+#include "platform/ui/CCaptionBar.h"
+#include "platform/ui/WorkerThreads.h"
+#include "tests/support/EngineFactory.h"
+#include "treectrl/CCheckTree.h"
+
+int SyntheticTables::AddTable(const std::vector<SyntheticColumn>& columns, const std::vector<Row>& rows,
+                              const std::vector<size_t>& deleted, size_t rowsPerPage,
+                              const std::vector<uint16_t>& primaryKey) {
+  RowBuilder builder = m_format == 3 ? RowBuilder::Jet3() : RowBuilder::Jet4();
+  for (const auto& c : columns) c.fixedLength ? builder.Fixed(c.type, c.fixedLength) : builder.Variable(c.type);
+  TdefBuilder tdef = m_format == 3 ? TdefBuilder::Jet3() : TdefBuilder::Jet4();
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const RowBuilder::Column& c = builder.columns()[i];
+    tdef.AddColumn({.name = columns[i].name,
+                    .type = c.type,
+                    .number = c.number,
+                    .varIndex = c.varIndex,
+                    .orderKey = c.number,
+                    .flags = static_cast<uint8_t>(c.fixed ? 0x13 : 0x12),
+                    .fixedOffset = c.fixedOffset,
+                    .length = static_cast<uint16_t>(c.fixed ? c.length : 255)});
+  }
+  if (!primaryKey.empty()) {
+    std::vector<uint16_t> numbers;
+    for (uint16_t position : primaryKey) numbers.push_back(builder.columns()[position].number);
+    tdef.AddRealIndex(numbers);
+    tdef.AddLogicalIndex({.realIndex = 0, .flags = 1, .name = u"PrimaryKey"});
+  }
+  tdef.SetRowCount(static_cast<uint32_t>(rows.size()));
+  const std::vector<int> pages = tdef.AddTo(m_file);
+  const int table = pages.front();
+
+  std::vector<int> dataPages;
+  for (size_t first = 0; first < rows.size(); first += rowsPerPage) {
+    const size_t last = std::min(rows.size(), first + rowsPerPage);
+    std::vector<RowBuilder::Bytes> bytes;
+    for (size_t r = first; r < last; ++r) bytes.push_back(builder.Row(rows[r]));
+    const int data = builder.AddDataPage(m_file, static_cast<uint32_t>(table), bytes);
+    for (size_t r : deleted) {
+      if (r < first || r >= last) continue;
+      const int entry = static_cast<int>(r - first);
+      builder.SetRowEntry(m_file, data, entry, static_cast<uint16_t>(builder.RowEntry(m_file, data, entry) | 0x4000));
+    }
+    dataPages.push_back(data);
+  }
+  if (!dataPages.empty()) {
+    tdef.SetOwnedPagesMap(TdefBuilder::AddInlineMap(m_file, dataPages));
+    tdef.WriteTo(m_file, pages);
+  }
+  return table;
+}
+
+RowBuilder::Bytes SyntheticTables::Text(std::u16string_view s) const {
+  return m_format == 3 ? RowBuilder::Bytes(s.begin(), s.end()) : RowBuilder::Utf16(s);
+}
+
+void JobTest::SetUp() {
+  FrameTest::SetUp();
+  if (!m_frame) return;
+  FileChooserService::Install(&m_chooser);
+  theApp.m_bShowDeletedRecords = 0;
+}
+
+void JobTest::TearDown() {
+  if (m_frame) {
+    EXPECT_TRUE(WaitForJobs()) << "a job did not end";
+    if (m_frame->m_pTdefPages) FreeEngineBuffer(m_frame->m_pTdefPages);
+    m_frame->m_pTdefPages = nullptr;
+    // The records are the test's; the tree goes with the frame.
+    if (m_frame->m_pTree) m_frame->m_pTree->DeleteAllItems();
+  }
+  FileChooserService::Install(nullptr);
+  ResetAppSettings();
+  FrameTest::TearDown();
+}
+
+void JobTest::Attach(const std::filesystem::path& file, int format, bool showDeleted) {
+  std::unique_ptr<MdbParent> engine = MakeEngineFor(file);
+  ASSERT_TRUE(engine);
+  engine->m_pFrame = m_frame;
+  ASSERT_TRUE(engine->OpenDatabaseFile(file.u16string()));
+  m_frame->m_pTdefPages = engine->ScanAllPages();
+  ASSERT_NE(m_frame->m_pTdefPages, nullptr);
+  m_frame->m_pEngine = engine.release();
+  m_frame->m_nSourceFormat = static_cast<uint8_t>(format);
+  m_frame->m_bShowDeleted = showDeleted;
+  theApp.m_nFileVersion = format;
+  theApp.m_bShowDeletedRecords = showDeleted;
+  theApp.m_strFilePath = file.u16string();
+}
+
+HTREEITEM JobTest::AddItem(HTREEITEM parent, const std::u16string& text, const MdbTreeItemData* record) {
+  CCheckTree& tree = *m_frame->m_pTree;
+  HTREEITEM item = tree.InsertItem(text, 0, 0, parent, TVI_LAST);
+  if (record) {
+    m_records.push_back(std::make_unique<MdbTreeItemData>(*record));
+    tree.SetItemData(item, reinterpret_cast<DWORD_PTR>(m_records.back().get()));
+  }
+  tree.SetCheck(item, TRUE);
+  return item;
+}
+
+HTREEITEM JobTest::AddTableItem(const std::u16string& name, int tdefPage) {
+  if (!m_frame->m_hTablesRoot) m_frame->m_hTablesRoot = AddItem(TVI_ROOT, u"Tables", nullptr);
+  MdbTreeItemData record;
+  record.kind = MdbTreeItemData::Table;
+  record.id = tdefPage;
+  m_frame->m_vecTables.push_back({tdefPage, name});
+  return AddItem(m_frame->m_hTablesRoot, name, &record);
+}
+
+void JobTest::Click(HTREEITEM item) {
+  SendMessageW(m_frame->m_hWnd, WM_TREEITEM_CLICKED, 4, reinterpret_cast<LPARAM>(item));
+}
+
+std::vector<std::u16string> JobTest::LogLines() {
+  std::vector<std::u16string> lines;
+  for (int i = 0; i < m_frame->m_pLogList->GetItemCount(); ++i) lines.push_back(m_frame->m_pLogList->GetItemText(i, 0));
+  return lines;
+}
+
+void ResetAppSettings() {
+  theApp.m_nRecoveryMode = 0;
+  theApp.m_nFileVersion = 0;
+  theApp.m_bShowDeletedRecords = 0;
+  theApp.m_bShowSystemTables = 0;
+  theApp.m_strFilePath.clear();
+}
+
+bool WaitForJobsToEnd() {
+  return PumpUntil([] { return !theApp.IsRunning() && WorkerThreads::Running() == 0; }, std::chrono::seconds(120));
+}
+
+std::vector<std::u16string> RecordListHeadings(CMainFrame& frame) {
+  CListCtrl& list = frame.m_pPreview->m_wndRecordList;
+  std::vector<std::u16string> headings;
+  for (int c = 0; c < list.GetColumnCount(); ++c) headings.push_back(list.GetColumnHeading(c));
+  return headings;
+}
+
+std::vector<std::vector<std::u16string>> RecordListRows(CMainFrame& frame) {
+  CListCtrl& list = frame.m_pPreview->m_wndRecordList;
+  std::vector<std::vector<std::u16string>> rows;
+  for (int r = 0; r < list.GetItemCount(); ++r) {
+    std::vector<std::u16string> row;
+    for (int c = 0; c < list.GetColumnCount(); ++c) row.push_back(list.GetItemText(r, c));
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::u16string CaptionText(CMainFrame& frame) {
+  frame.m_wndCaption->FlushView();
+  return frame.m_wndCaption->GetShownText();
+}

@@ -1,0 +1,81 @@
+#pragma once
+// Frame tests that run jobs on files: a synthetic file with tables of rows, the file
+// attached to the frame as Open leaves it (engine, formats, scan), tree items with
+// their records as the listing makes them, clicks, and waiting for the workers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FrameFixture.h"
+#include "engine/MdbTreeItemData.h"
+#include "platform/core/ScriptedFileChooser.h"
+#include "tests/support/RowBuilder.h"
+#include "tests/support/SyntheticFile.h"
+#include "tests/support/TdefBuilder.h"
+#include "tests/support/TempDir.h"
+
+// One column of a synthetic table: its name, type and fixed length (0: variable).
+struct SyntheticColumn {
+  std::u16string name;
+  uint8_t type;
+  uint16_t fixedLength;
+};
+
+// A Jet 3 or Jet 4 file built table by table; rows go on data pages of rowsPerPage.
+class SyntheticTables {
+ public:
+  using Row = std::vector<RowBuilder::Value>;
+
+  explicit SyntheticTables(int format) : m_format(format), m_file(format == 3 ? SyntheticFile::Jet3() : SyntheticFile::Jet4()) {}
+
+  // The table's definition page. Rows listed in `deleted` (indexes into rows) carry
+  // the deleted mark; primaryKey names column positions.
+  int AddTable(const std::vector<SyntheticColumn>& columns, const std::vector<Row>& rows,
+               const std::vector<size_t>& deleted = {}, size_t rowsPerPage = 50,
+               const std::vector<uint16_t>& primaryKey = {});
+  // Text of a Text column in the file's own encoding.
+  RowBuilder::Bytes Text(std::u16string_view s) const;
+  void Write(const std::filesystem::path& path) const { m_file.Write(path); }
+  int format() const { return m_format; }
+
+ private:
+  int m_format;
+  SyntheticFile m_file;
+};
+
+// What the preview area and the caption bar show now.
+std::vector<std::u16string> RecordListHeadings(CMainFrame& frame);
+std::vector<std::vector<std::u16string>> RecordListRows(CMainFrame& frame);
+std::u16string CaptionText(CMainFrame& frame);
+// Waits, letting the event loop run, until no job runs and every worker has ended.
+bool WaitForJobsToEnd();
+// The settings of the application object back to their first values, for the next test.
+void ResetAppSettings();
+
+class JobTest : public FrameTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The file attached to the frame as Open leaves it, before any listing.
+  void Attach(const std::filesystem::path& file, int format, bool showDeleted = false);
+  // The "Tables" root, made on first use, and a checked table item under it.
+  HTREEITEM AddTableItem(const std::u16string& name, int tdefPage);
+  HTREEITEM AddItem(HTREEITEM parent, const std::u16string& text, const MdbTreeItemData* record);
+
+  // A click on an item's label, as the tree reports it.
+  void Click(HTREEITEM item);
+  bool WaitForJobs() { return WaitForJobsToEnd(); }
+
+  std::vector<std::u16string> LogLines();
+  std::vector<std::u16string> ListColumnHeadings() { return RecordListHeadings(*m_frame); }
+  std::vector<std::vector<std::u16string>> ListRows() { return RecordListRows(*m_frame); }
+  std::u16string Caption() { return CaptionText(*m_frame); }
+
+  TempDir m_dir;
+  ScriptedFileChooser m_chooser;
+  std::vector<std::unique_ptr<MdbTreeItemData>> m_records;
+};
