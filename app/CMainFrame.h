@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 #include <wx/imaglist.h>
+#include <wx/timer.h>
 
 #include "engine/MSysQueryRow.h"
 #include "engine/MdbFieldValue.h"
@@ -81,6 +83,31 @@ class CMainFrame : public wxFrame, public MdbHost, public MessageTarget {
   void DeleteEngine();
   void FreeTreeItemData();
 
+  // Open: the engine for the file the settings dialog accepted, and the scan worker.
+  // The format (3 or 4) the probe file gives for the version list's entry; 0 when
+  // Auto Detect refuses the file, which the user is told.
+  int DetectFileVersion(int versionIndex);
+  int ChooseEngine(std::u16string path, int versionIndex);
+  static DWORD OpenFileThreadProc(CMainFrame* frame);
+
+  // Listing of tables, queries and relationships, on the scan worker.
+  bool FindCatalogTables();
+  bool ListTablesFromCatalog();
+  bool ListTablesAdvanced();
+  void ListQueries();
+  void ReadQueryDefinitions();
+  void ListRelationships();
+  // Column count of the table definition the engine loaded last, by the source format.
+  int LoadedColumnCount() const;
+  // Steps the listings share.
+  void AppendListingLine(const std::u16string& line);
+  void SendLogLine(const std::u16string& line);
+  MdbTreeItemData* AttachRecord(HTREEITEM item, const MdbTreeItemData& record);
+  // Gives a row's values and the row back to the engine.
+  void ReleaseRow(MdbFieldValue* row);
+  // The Ids of the catalog's rows that carry no deleted mark.
+  std::set<int32_t> LiveCatalogIds(int catalogPage);
+
   // Table preview and the record list (also the reader of the MSysQueries rows).
   static DWORD TablePreviewThreadProc(CMainFrame* frame);
   bool LoadTableDef(int page);
@@ -145,6 +172,10 @@ class CMainFrame : public wxFrame, public MdbHost, public MessageTarget {
   std::array<int32_t, 30000> m_aObjectPages{};
   std::set<int32_t> m_mapTdefPages;
   int m_nQueriesPage = 0;
+  // Whether each accepted catalog row carries the deleted mark, beside m_vecTableNames.
+  std::vector<uint8_t> m_vecCatalogRowDeleted;
+  // The records attached to tree items; FreeTreeItemData frees them.
+  std::vector<std::unique_ptr<MdbTreeItemData>> m_vecItemRecords;
 
   // Query listing and SQL rebuilding
   std::vector<MSysQueryRow> m_vecQueryRows;
@@ -170,9 +201,15 @@ class CMainFrame : public wxFrame, public MdbHost, public MessageTarget {
   void BindCommands();
   // Shows the box of a command refused while a job runs; true when refused.
   bool RefuseWhileRunning();
+  // The end of Close, once no worker runs any more.
+  void FinishClose();
+  void ListTablesInTree();
   LRESULT HandleOnUiThread(UINT message, WPARAM wParam, LPARAM lParam);
 
   wxAuiManager m_dockManager;
   wxPanel* m_pDockSite = nullptr;
   wxRibbonButtonBar* m_pButtonBar = nullptr;
+  // Set once Close was answered Yes; the timer waits for the last worker to end.
+  bool m_bClosing = false;
+  std::unique_ptr<wxTimer> m_pCloseTimer;
 };

@@ -30,6 +30,7 @@ constexpr UINT IDB_APPLICATION_BUTTON = 316;
 constexpr UINT IDB_RIBBON_LARGE = 345;    // 32x32 cells, one per button
 constexpr UINT IDB_SPLASH = 347;          // 550 x 330, cut by RGB(255, 0, 255)
 constexpr UINT IDB_TREE_IMAGES = 355;     // four 16x16 cells
+constexpr UINT IDB_HELP_BUTTON = 356;     // 16x16, the settings dialog's help buttons
 constexpr UINT IDB_ABOUT = 357;           // 395 x 85
 
 // Status bar
@@ -58,5 +59,10 @@ constexpr UINT IDC_PROGRESS = 337;
 constexpr UINT IDC_SQL_VIEW = 340;
 constexpr UINT IDC_RECORD_LIST = 345;
 
-// The maker's pages
+// The maker's pages and addresses
 constexpr char16_t kProductPageUrl[] = u"https://www.tabrevive.example/";
+constexpr char16_t kHelpGuideUrl[] = u"https://www.tabrevive.example/guide/access-recovery.html";
+constexpr char16_t kMakerWebAddress[] = u"https://www.tabrevive.example";
+constexpr char16_t kSupportEmail[] = u"support@tabrevive.example";
+constexpr char16_t kSalesEmail[] = u"sales@tabrevive.example";
+constexpr char16_t kLegalNotice[] = u"Copyright \u00A9 Ombrell Software. All rights reserved.";

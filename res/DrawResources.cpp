@@ -439,6 +439,7 @@ int main(int argc, char** argv) {
       {IDB_RIBBON_LARGE, "ribbon-32", Strip(32, buttons)},
       {IDB_PANEL_ICONS, "panel-icons", Strip(16, {TableGrid, Emblem})},
       {IDB_TREE_IMAGES, "tree", Strip(16, {TableGrid, QueryGlass, Relationship, IndexKey})},
+      {IDB_HELP_BUTTON, "help-button", Icon(16, HelpBadge)},
       {IDB_APPLICATION_BUTTON, "application-button", Icon(22, Emblem)},
       {IDI_LOG_PANE, "log-pane", Icon(16, [](wxGraphicsContext& gc) { Page(gc, false); })},
       {IDI_LOG_PANE_HC, "log-pane-hc", Icon(16, [](wxGraphicsContext& gc) { Page(gc, true); })},

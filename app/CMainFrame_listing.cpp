@@ -1,0 +1,451 @@
+// Table listing on the scan worker: the catalog search, the listing from the
+// catalog at page 2, the listing of every table-definition page, and the tree
+// records they attach.
+#include <cstdint>
+#include <set>
+#include <unordered_map>
+
+#include "app/CHarlowinApp.h"
+#include "app/CMainFrame.h"
+#include "app/COmbrellListCtrl.h"
+#include "app/CRibbonStatusBarCls.h"
+#include "engine/MdbParent.h"
+#include "platform/core/ByteView.h"
+#include "platform/core/WideText.h"
+#include "platform/ui/CProgressCtrl.h"
+#include "treectrl/CCheckTree.h"
+
+namespace {
+
+constexpr int kCatalogPage = 2;
+constexpr uint8_t kDefinitionPageType = 2;
+// Only this many catalog rows have their definitions loaded with indexes.
+constexpr size_t kIndexedObjectPages = 3000;
+constexpr char16_t kScanningDefinitions[] = u"Currently scanning data definition pages...";
+constexpr char16_t kSearchingTables[] = u"Searching for Tables...";
+constexpr char16_t kCopySuffix[] = u"_Copy";
+
+// Jet 3 catalog columns when page 2 does not name its own.
+constexpr int kDefaultNameColumn = 2;
+constexpr int kDefaultIdColumn = 0;
+
+CProgressCtrl* ProgressOf(const CMainFrame& frame) { return frame.m_wndStatus ? frame.m_wndStatus->m_wndProgress : nullptr; }
+
+void SetProgressPos(const CMainFrame& frame, int64_t pos) {
+  if (CProgressCtrl* progress = ProgressOf(frame)) progress->SetPos(static_cast<int>(pos));
+}
+
+void SetProgressRange(const CMainFrame& frame, int64_t upper) {
+  if (CProgressCtrl* progress = ProgressOf(frame)) progress->SetRange32(0, static_cast<int>(upper));
+}
+
+uint32_t LoadedRowCount(const MdbParent& engine, uint8_t format) {
+  return format == 3 ? engine.m_hdr3.rowCount : engine.m_hdr4.rowCount;
+}
+
+// Whether a walk's current data page is one the walk may read.
+bool IsWalkPage(const MdbParent& engine) {
+  return engine.m_nCurPage >= 0 && static_cast<uint64_t>(engine.m_nCurPage) <= engine.m_nPageCount;
+}
+
+bool IsSystemName(const std::u16string& name) { return name.rfind(u"MSys", 0) == 0; }
+
+// The type byte of the page in the engine's page buffer; 0 without a buffer.
+uint8_t BufferedPageType(const MdbParent& engine) {
+  return engine.m_pPageBuf ? ByteView(engine.m_pPageBuf, 1).u8or(0, 0) : 0;
+}
+
+// The catalog rows that share a name, for the duplicate pass. Comparing every pair
+// of rows after each accepted row would cost the cube of the row count; this finds
+// the pairs of equal names in the same order, so the pass meets them as it would.
+class SharedNames {
+ public:
+  explicit SharedNames(const std::vector<std::u16string>& names) {
+    for (size_t i = 0; i < names.size(); ++i) Add(static_cast<int>(i), names[i]);
+  }
+
+  void Add(int index, const std::u16string& name) {
+    std::set<int>& group = m_groups[name];
+    group.insert(index);
+    if (group.size() == 2) m_shared.insert(group.begin(), group.end());
+    if (group.size() > 2) m_shared.insert(index);
+  }
+
+  void Remove(int index, const std::u16string& name) {
+    auto found = m_groups.find(name);
+    if (found == m_groups.end()) return;
+    found->second.erase(index);
+    m_shared.erase(index);
+    if (found->second.size() == 1) m_shared.erase(*found->second.begin());
+    if (found->second.empty()) m_groups.erase(found);
+  }
+
+  // The first row after `after` whose name another row has too; -1 when none.
+  int NextShared(int after) const {
+    auto next = m_shared.upper_bound(after);
+    return next == m_shared.end() ? -1 : *next;
+  }
+
+  // The first row after `after` with this name, other than `skip`; -1 when none.
+  int NextNamed(const std::u16string& name, int after, int skip) const {
+    auto found = m_groups.find(name);
+    if (found == m_groups.end()) return -1;
+    auto next = found->second.upper_bound(after);
+    if (next != found->second.end() && *next == skip) ++next;
+    return next == found->second.end() ? -1 : *next;
+  }
+
+ private:
+  std::unordered_map<std::u16string, std::set<int>> m_groups;
+  std::set<int> m_shared;
+};
+
+// One walk over the rows of a catalog table with the row rules of both catalog
+// walks: the search over catalog-shaped tables, or the listing from page 2.
+class CatalogWalk {
+ public:
+  CatalogWalk(CMainFrame& frame, bool search)
+      : m_frame(frame), m_engine(*frame.m_pEngine), m_search(search), m_names(frame.m_vecTableNames) {}
+
+  // Walks the data pages of the catalog; true when one of them was read as a
+  // catalog (it had the columns the walk needs).
+  bool Run(int catalogPage) {
+    m_liveIds = m_frame.LiveCatalogIds(catalogPage);
+    int nameColumn = -1;
+    int idColumn = -1;
+    if (!m_search) {
+      nameColumn = m_engine.FindNameColumn(catalogPage);
+      idColumn = m_engine.FindIdColumn(catalogPage);
+    }
+    bool read = false;
+    for (int64_t ordinal = 1; !m_frame.m_bStop; ++ordinal) {
+      if (!m_engine.SeekDataPage(catalogPage, ordinal) || !IsWalkPage(m_engine)) break;
+      if (m_search) {
+        nameColumn = m_engine.FindNameColumn(catalogPage);
+        idColumn = m_engine.FindIdColumn(catalogPage);
+        if (nameColumn < 0 || idColumn < 0 || m_engine.FindTypeColumn(catalogPage) < 0) break;
+      }
+      // The look-ups loaded the definition again, and with it its row count.
+      const int rows = m_engine.GetPageRowCount(m_engine.m_nCurPage);
+      m_engine.m_nPageRows = static_cast<uint16_t>(rows);
+      if (!m_search && (nameColumn < 0 || idColumn < 0)) {
+        if (m_frame.m_nSourceFormat != 3) break;
+        m_engine.BuildDefaultCatalogColumns();
+        nameColumn = kDefaultNameColumn;
+        idColumn = kDefaultIdColumn;
+      }
+      read = true;
+      for (int r = 0; r < rows && !m_frame.m_bStop; ++r) {
+        if (MdbFieldValue* row = m_engine.ReadRowOnPage(r)) Accept(row, idColumn, nameColumn);
+      }
+    }
+    return read;
+  }
+
+ private:
+  // The row rules for one row read from the current data page.
+  void Accept(MdbFieldValue* row, int idColumn, int nameColumn) {
+    // 1.
+    const int page = m_engine.m_nCurPage;
+    const int32_t id = text::ToInt(m_frame.GetFieldText(idColumn, row, page));
+    std::u16string name = m_frame.GetFieldText(nameColumn, row, page);
+    if (m_search) name = text::Trim(name);
+    const bool deleted = row[0].deleted != 0;
+    // A deleted row of an object that a live row still describes would list it twice;
+    // and no row is kept past the end of the object-page table.
+    const bool full = m_frame.m_nCatalogRow + 1 >= static_cast<int>(m_frame.m_aObjectPages.size());
+    if ((deleted && m_liveIds.count(id)) || full) {
+      m_frame.ReleaseRow(row);
+      return;
+    }
+
+    // 2.
+    const int entry = ++m_frame.m_nCatalogRow;
+    m_frame.m_aObjectPages[entry] = id;
+    m_frame.m_vecTableNames.push_back(name);
+    m_frame.m_vecTables.push_back({id, name});
+    m_frame.m_vecCatalogRowDeleted.push_back(deleted ? 1 : 0);
+    m_names.Add(entry, name);
+    SetProgressPos(m_frame, entry + 1);
+
+    // 3.
+    if (!m_engine.ReadPage(id) || BufferedPageType(m_engine) != kDefinitionPageType) {
+      m_frame.m_aObjectPages[entry] = -1;
+    }
+    m_engine.ReadPage(page);
+
+    // 4.
+    const bool system = IsSystemName(name);
+    if (m_search && system && name == u"MSysQueries") m_frame.m_nQueriesPage = m_frame.m_aObjectPages[entry];
+
+    // 5.
+    m_frame.ReleaseRow(row);
+
+    // 6. A negative object page counts as above the page count.
+    const int32_t objectPage = m_frame.m_aObjectPages[entry];
+    const bool outside = objectPage < 2 || static_cast<uint64_t>(objectPage) > m_engine.m_nPageCount;
+    if (outside || name.empty() || (system && !theApp.m_bShowSystemTables)) {
+      m_frame.m_aObjectPages[entry] = 0;
+      DropNewest();
+      return;
+    }
+
+    // 7.
+    DuplicatePass();
+  }
+
+  void DropNewest() {
+    const int last = static_cast<int>(m_frame.m_vecTableNames.size()) - 1;
+    if (last < 0) return;
+    m_names.Remove(last, m_frame.m_vecTableNames[last]);
+    m_frame.m_vecTableNames.pop_back();
+    m_frame.m_vecTables.pop_back();
+    m_frame.m_vecCatalogRowDeleted.pop_back();
+    --m_frame.m_nCatalogRow;
+  }
+
+  void Rename(int index) {
+    m_names.Remove(index, m_frame.m_vecTableNames[index]);
+    m_frame.m_vecTableNames[index] += kCopySuffix;
+    m_frame.m_vecTables[index].name = m_frame.m_vecTableNames[index];
+    m_names.Add(index, m_frame.m_vecTableNames[index]);
+  }
+
+  // Every pair j, k of rows with equal names, j and k ascending: the same name and
+  // page drop the newest row; the same name for another page renames row k, or row
+  // j when only j carries the deleted mark, so a row brought back from the deleted
+  // ones never renames a live table.
+  void DuplicatePass() {
+    const auto size = [&] { return static_cast<int>(m_frame.m_vecTableNames.size()); };
+    for (int j = m_names.NextShared(-1); j >= 0 && j < size(); j = m_names.NextShared(j)) {
+      for (int k = m_names.NextNamed(m_frame.m_vecTableNames[j], -1, j); k >= 0 && j < size() && k < size();
+           k = j < size() ? m_names.NextNamed(m_frame.m_vecTableNames[j], k, j) : -1) {
+        if (m_frame.m_aObjectPages[j] == m_frame.m_aObjectPages[k]) {
+          m_frame.m_aObjectPages[size() - 1] = m_search ? 0 : -1;
+          DropNewest();
+        } else if (m_frame.m_vecCatalogRowDeleted[j] && !m_frame.m_vecCatalogRowDeleted[k]) {
+          Rename(j);
+        } else {
+          Rename(k);
+        }
+      }
+    }
+  }
+
+  CMainFrame& m_frame;
+  MdbParent& m_engine;
+  bool m_search;
+  SharedNames m_names;
+  std::set<int32_t> m_liveIds;
+};
+
+}  // namespace
+
+int CMainFrame::LoadedColumnCount() const {
+  if (!m_pEngine) return 0;
+  if (m_nSourceFormat == 3) return m_pEngine->m_hdr3.columnCount;
+  if (m_nSourceFormat == 4) return m_pEngine->m_hdr4.columnCount;
+  return 0;
+}
+
+void CMainFrame::AppendListingLine(const std::u16string& line) {
+  if (m_pLogList) m_pLogList->InsertItem(m_pLogList->GetItemCount(), line);
+}
+
+MdbTreeItemData* CMainFrame::AttachRecord(HTREEITEM item, const MdbTreeItemData& record) {
+  if (!item || !m_pTree) return nullptr;
+  m_vecItemRecords.push_back(std::make_unique<MdbTreeItemData>(record));
+  MdbTreeItemData* attached = m_vecItemRecords.back().get();
+  m_pTree->SetItemData(item, reinterpret_cast<DWORD_PTR>(attached));
+  return attached;
+}
+
+void CMainFrame::ReleaseRow(MdbFieldValue* row) {
+  if (!row || !m_pEngine) return;
+  // The engine gives a row at least as many values as the loaded header counts.
+  const int count = LoadedColumnCount();
+  for (int i = 0; i < count; ++i) m_pEngine->FreeBuffer(row[i].data);
+  m_pEngine->FreeBuffer(row);
+}
+
+std::set<int32_t> CMainFrame::LiveCatalogIds(int catalogPage) {
+  std::set<int32_t> ids;
+  if (!m_pEngine) return ids;
+  MdbParent& engine = *m_pEngine;
+  for (int64_t ordinal = 1; !m_bStop; ++ordinal) {
+    if (!engine.SeekDataPage(catalogPage, ordinal) || !IsWalkPage(engine)) break;
+    int idColumn = engine.FindIdColumn(catalogPage);
+    const int rows = engine.GetPageRowCount(engine.m_nCurPage);
+    if (idColumn < 0) {
+      if (m_nSourceFormat != 3) break;
+      engine.BuildDefaultCatalogColumns();
+      idColumn = kDefaultIdColumn;
+    }
+    for (int r = 0; r < rows && !m_bStop; ++r) {
+      MdbFieldValue* row = engine.ReadRowOnPage(r);
+      if (!row) continue;
+      if (!row[0].deleted) ids.insert(text::ToInt(GetFieldText(idColumn, row, engine.m_nCurPage)));
+      ReleaseRow(row);
+    }
+  }
+  return ids;
+}
+
+bool CMainFrame::FindCatalogTables() {
+  if (!m_pEngine) return false;
+  MdbParent& engine = *m_pEngine;
+
+  // 1. and 2.
+  m_vecTables.clear();
+  m_vecTableNames.clear();
+  m_vecCatalogRowDeleted.clear();
+  m_nCatalogRow = -1;
+  m_aObjectPages.fill(-1);
+  if (engine.FreeBuffer(m_pTdefPages)) m_pTdefPages = nullptr;
+  engine.m_pTdefList = nullptr;
+
+  // 3. and 4.
+  AppendListingLine(kScanningDefinitions);
+  m_pTdefPages = engine.ScanAllPages();
+  if (!m_pTdefPages) return false;
+  AppendListingLine(kSearchingTables);
+
+  // 5. The newest definitions first, down to the catalog at page 2 itself.
+  uint32_t rowCount = 0;
+  for (int i = engine.m_nTdefCount - 1; i >= 0 && !m_bStop; --i) {
+    m_nCurTablePage = m_pTdefPages[i];
+    if (!engine.LoadTableDefinition(m_nCurTablePage)) continue;
+    // The catalog's shape: 3, 5 or 17 columns, among them its own ParentId and Flags.
+    const size_t columns = m_nSourceFormat == 3 ? engine.m_vecColumns3.size() : engine.m_vecColumns4.size();
+    if (columns != 3 && columns != 5 && columns != 17) continue;
+    bool parentId = false;
+    bool flags = false;
+    for (size_t c = 0; c < columns; ++c) {
+      const std::u16string column = engine.GetColumnName(static_cast<int>(c));
+      parentId = parentId || column == u"ParentId";
+      flags = flags || column == u"Flags";
+    }
+    if (!parentId || !flags) continue;
+    rowCount = LoadedRowCount(engine, m_nSourceFormat);
+
+    m_nCatalogRow = -1;
+    SetProgressPos(*this, 0);
+    SetProgressRange(*this, rowCount);
+    if (CatalogWalk(*this, true).Run(m_nCurTablePage)) break;
+  }
+
+  // 6.
+  if (m_vecTableNames.empty()) return false;
+  SetProgressPos(*this, rowCount);
+  return true;
+}
+
+bool CMainFrame::ListTablesFromCatalog() {
+  // 1.
+  if (!m_pTdefPages || !m_pEngine) return false;
+  MdbParent& engine = *m_pEngine;
+
+  // 2.
+  const uint32_t rowCount = LoadedRowCount(engine, m_nSourceFormat);
+  SetProgressPos(*this, 0);
+  SetProgressRange(*this, rowCount);
+  AppendListingLine(kSearchingTables);
+
+  // 3. and 4. The rows follow those of the search.
+  CatalogWalk(*this, false).Run(kCatalogPage);
+
+  // 5. Not stopped by Stop: the rows accepted so far are still loaded and listed.
+  engine.m_vecIndexes.clear();
+  engine.m_bLoadIndexes = 1;
+  for (size_t i = 0; i < kIndexedObjectPages; ++i) {
+    if (m_aObjectPages[i] > 0) m_mapTdefPages.insert(m_aObjectPages[i]);
+  }
+  for (int32_t page : m_mapTdefPages) engine.LoadTableDefinition(page);
+  engine.m_bLoadIndexes = 0;
+
+  // 6. and 7.
+  ListTablesInTree();
+  SetProgressPos(*this, rowCount);
+  return !m_vecTableNames.empty();
+}
+
+// The listed tables under the Tables root, each with its INDEXES branch, checked.
+void CMainFrame::ListTablesInTree() {
+  if (!m_pTree || !m_pEngine) return;
+  const std::vector<MdbIndex>& indexes = m_pEngine->m_vecIndexes;
+  for (size_t m = 0; m < m_vecTables.size(); ++m) {
+    MdbTableEntry& table = m_vecTables[m];
+    if (text::Trim(table.name).empty()) {
+      table.name = u"RecoveredTable_" + text::Number(static_cast<int64_t>(m));
+      if (m < m_vecTableNames.size()) m_vecTableNames[m] = table.name;
+    }
+    HTREEITEM tableItem = m_pTree->InsertItem(table.name, 0, 0, m_hTablesRoot, TVI_FIRST);
+    AttachRecord(tableItem, {MdbTreeItemData::Table, table.tdefPage, 0, u""});
+
+    HTREEITEM indexesItem = nullptr;
+    for (const MdbIndex& index : indexes) {
+      if (index.tdefPage != table.tdefPage) continue;
+      if (!indexesItem) indexesItem = m_pTree->InsertItem(u"INDEXES", 0, 0, tableItem, TVI_FIRST);
+      if (index.foreignKey) continue;
+      HTREEITEM indexItem = m_pTree->InsertItem(index.name, 0, 0, indexesItem, TVI_FIRST);
+      m_pTree->InsertItem(text::Format(u"Column Names : %s", index.columns), 0, 0, indexItem, TVI_FIRST);
+      m_pTree->InsertItem(index.primary ? u"IsPrimary : TRUE" : u"IsPrimary : FALSE", 0, 0, indexItem, TVI_FIRST);
+      m_pTree->InsertItem(index.unique ? u"IsUnique : TRUE" : u"IsUnique : FALSE", 0, 0, indexItem, TVI_FIRST);
+    }
+    m_pTree->SetCheck(tableItem, TRUE);
+  }
+}
+
+bool CMainFrame::ListTablesAdvanced() {
+  if (!m_pEngine) return false;
+  MdbParent& engine = *m_pEngine;
+
+  // 1. The frame and the engine hold the same list.
+  m_vecTableNames.clear();
+  m_vecTables.clear();
+  m_vecCatalogRowDeleted.clear();
+  engine.FreeBuffer(m_pTdefPages);
+  m_pTdefPages = nullptr;
+  engine.m_pTdefList = nullptr;
+
+  // 2.
+  AppendListingLine(kScanningDefinitions);
+  m_pTdefPages = engine.ScanAllPages();
+  const int count = m_pTdefPages ? engine.m_nTdefCount : 0;
+  SetProgressPos(*this, 0);
+  SetProgressRange(*this, count);
+  AppendListingLine(u"Listing tables...");
+
+  // 3.
+  for (int i = 0; i < count && !m_bStop; ++i) {
+    SetProgressPos(*this, i);
+    const int page = m_pTdefPages[i];
+    const std::u16string name = text::Format(u"Table %d", page);
+    HTREEITEM item = m_pTree ? m_pTree->InsertItem(name, 0, 0, m_hTablesRoot, TVI_FIRST) : nullptr;
+    if (m_pTree) m_pTree->SetCheck(item, TRUE);
+    AttachRecord(item, {MdbTreeItemData::Table, page, 0, u""});
+    m_vecTableNames.push_back(name);
+    m_vecTables.push_back({page, name});
+  }
+
+  // 4.
+  SetProgressPos(*this, count);
+  return true;
+}
+
+void CMainFrame::FreeTreeItemData() {
+  if (m_pTree) {
+    for (HTREEITEM root : {m_hTablesRoot, m_hQueriesRoot, m_hRelationsRoot}) {
+      if (!root) continue;
+      m_pTree->SetItemData(root, 0);
+      for (HTREEITEM child = m_pTree->GetChildItem(root); child; child = m_pTree->GetNextSiblingItem(child)) {
+        m_pTree->SetItemData(child, 0);
+      }
+    }
+  }
+  // Records sit only on the roots and their direct children, so none is left attached.
+  m_vecItemRecords.clear();
+  m_hQueriesRoot = nullptr;
+  m_hRelationsRoot = nullptr;
+  m_vecSelRelations.clear();
+}

@@ -1,0 +1,286 @@
+// Query and relationship listing on the scan worker: the QUERIES branch from the
+// catalog, the MSysQueries rows filed by query, and the RELATIONSHIPS branch.
+#include <cstdint>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/CHarlowinApp.h"
+#include "app/CMainFrame.h"
+#include "app/COmbrellStatic.h"
+#include "app/CRibbonStatusBarCls.h"
+#include "engine/MdbParent.h"
+#include "platform/core/WideText.h"
+#include "platform/ui/CProgressCtrl.h"
+#include "treectrl/CCheckTree.h"
+
+namespace {
+
+constexpr int kCatalogPage = 2;
+constexpr int kDefaultQueriesPage = 4;
+constexpr int kRelationshipsPage = 5;
+constexpr int kQueryType = 5;
+constexpr int kHiddenQueryFlags = 3;
+constexpr int kSkippedAttribute = 255;
+
+// Jet 3 catalog columns when page 2 does not name its own.
+constexpr int kDefaultNameColumn = 2;
+constexpr int kDefaultIdColumn = 0;
+constexpr int kDefaultTypeColumn = 3;
+constexpr int kDefaultFlagsColumn = 7;
+
+// The MSysQueries columns read in place of a Jet 4 definition of another shape.
+struct SubstituteColumn {
+  const char16_t* name;
+  uint8_t type;
+  uint16_t columnNumber;
+  uint16_t varIndex;
+  uint8_t flags;
+  uint16_t fixedOffset;
+  uint16_t length;
+};
+
+constexpr SubstituteColumn kSubstituteQueryColumns[] = {
+    {u"Attribute", 2, 1, 0, 0x13, 4, 1},       {u"Expression", 12, 5, 3, 0x12, 1024, 0},
+    {u"Flag", 3, 6, 4, 0x13, 5, 2},            {u"LvExtra", 4, 7, 4, 0x13, 7, 4},
+    {u"Name1", 10, 3, 1, 0x12, 0xFE00, 510},   {u"Name2", 10, 4, 2, 0x12, 0xFE00, 510},
+    {u"ObjectId", 4, 0, 0, 0x13, 0, 4},        {u"Order", 9, 2, 0, 0x12, 0xFE00, 510},
+};
+
+// Cell positions of the MSysQueries values in the record list, by source format.
+struct QueryCells {
+  int attribute, expression, flag, lvExtra, name1, name2, objectId, order;
+};
+constexpr QueryCells kJet4QueryCells{0, 1, 2, 3, 4, 5, 6, 7};
+constexpr QueryCells kJet3QueryCells{1, 5, 6, -1, 3, 4, 0, 2};
+
+void SetProgressPos(const CMainFrame& frame, int64_t pos) {
+  if (frame.m_wndStatus) frame.m_wndStatus->m_wndProgress->SetPos(static_cast<int>(pos));
+}
+
+bool IsWalkPage(const MdbParent& engine) {
+  return engine.m_nCurPage >= 0 && static_cast<uint64_t>(engine.m_nCurPage) <= engine.m_nPageCount;
+}
+
+void InstallSubstituteQueryColumns(MdbParent& engine) {
+  engine.m_hdr4.columnCount = static_cast<uint16_t>(std::size(kSubstituteQueryColumns));
+  engine.m_vecColumns4.clear();
+  for (const SubstituteColumn& substitute : kSubstituteQueryColumns) {
+    MdbColumn4 column;
+    column.desc.type = substitute.type;
+    column.desc.columnNumber = substitute.columnNumber;
+    column.desc.varIndex = substitute.varIndex;
+    column.desc.flags = substitute.flags;
+    column.desc.fixedOffset = substitute.fixedOffset;
+    column.desc.length = substitute.length;
+    column.name.name = substitute.name;
+    column.name.storedLength = static_cast<uint16_t>(2 * column.name.name.size());
+    engine.m_vecColumns4.push_back(column);
+  }
+}
+
+// One relationship row as the walk read it.
+struct RelationshipRow {
+  std::u16string relationship, object, referencedObject, column, referencedColumn, grbit;
+  bool deleted = false;
+
+  bool IsComplete() const {
+    return !column.empty() && !object.empty() && !referencedColumn.empty() && !referencedObject.empty() &&
+           !relationship.empty();
+  }
+
+  // The item text that the new-database writers take apart again.
+  std::u16string ItemText() const {
+    return u"RELATION : " + relationship + u" ||" + u"TABLES : " + object + u"->" + referencedObject + u" ||" +
+           u"FIELDS : " + column + u"->" + referencedColumn + u" \n";
+  }
+};
+
+}  // namespace
+
+void CMainFrame::ListQueries() {
+  // 1.
+  if (!m_pEngine || !m_pTree) return;
+  MdbParent& engine = *m_pEngine;
+  int unnamedQueries = 0;
+  m_nCurTablePage = kCatalogPage;
+  // A deleted catalog row of a query that a live row still describes is not listed.
+  const std::set<int32_t> liveIds = LiveCatalogIds(kCatalogPage);
+
+  // 2.
+  for (int64_t ordinal = 1; !m_bStop; ++ordinal) {
+    if (!engine.SeekDataPage(kCatalogPage, ordinal) || !IsWalkPage(engine)) break;
+
+    // 3.
+    int nameColumn = engine.FindNameColumn(kCatalogPage);
+    int idColumn = engine.FindIdColumn(kCatalogPage);
+    int typeColumn = engine.FindTypeColumn(kCatalogPage);
+    int flagsColumn = engine.FindFlagsColumn(kCatalogPage);
+    const int rows = engine.GetPageRowCount(engine.m_nCurPage);
+    engine.m_nPageRows = static_cast<uint16_t>(rows);
+    if (idColumn < 0 || nameColumn < 0) {
+      if (m_nSourceFormat != 3) break;
+      engine.BuildDefaultCatalogColumns();
+      nameColumn = kDefaultNameColumn;
+      idColumn = kDefaultIdColumn;
+      typeColumn = kDefaultTypeColumn;
+      flagsColumn = kDefaultFlagsColumn;
+    }
+    m_nCatalogRow = -1;
+
+    // 4.
+    for (int r = 0; r < rows && !m_bStop; ++r) {
+      ++m_nCatalogRow;
+      SetProgressPos(*this, m_nCatalogRow + 1);
+      MdbFieldValue* row = engine.ReadRowOnPage(r);
+      if (!row) {
+        --m_nCatalogRow;
+        continue;
+      }
+      const int page = engine.m_nCurPage;
+      std::u16string name = text::Trim(GetFieldText(nameColumn, row, page));
+      const int type = text::ToInt(GetFieldText(typeColumn, row, page));
+      const int32_t id = text::ToInt(GetFieldText(idColumn, row, page));
+      const int flags = text::ToInt(GetFieldText(flagsColumn, row, page));
+      const bool revivesLiveQuery = row[0].deleted && liveIds.count(id);
+
+      // 5.
+      if (type == kQueryType && flags != kHiddenQueryFlags && !revivesLiveQuery) {
+        if (!m_hQueriesRoot) {
+          m_hQueriesRoot = m_pTree->InsertItem(u"QUERIES", 0, 0, TVI_ROOT, TVI_FIRST);
+          AttachRecord(m_hQueriesRoot, {MdbTreeItemData::Root, 0, 0, u""});
+        }
+        if (name.empty()) name = u"Query_" + text::Number(++unnamedQueries);
+        HTREEITEM item = m_pTree->InsertItem(name, 0, 0, m_hQueriesRoot, TVI_FIRST);
+        m_pTree->SetCheck(item, TRUE);
+        AttachRecord(item, {MdbTreeItemData::Query, id, 0, name});
+      }
+
+      // 6.
+      ReleaseRow(row);
+    }
+  }
+}
+
+void CMainFrame::ReadQueryDefinitions() {
+  // 1.
+  m_vecQueryRows.clear();
+  m_mapQueryRows.clear();
+  if (m_bStop || !m_pEngine || !m_pPreview) return;
+  MdbParent& engine = *m_pEngine;
+
+  // 2. and 3.
+  m_nCurTablePage = m_nQueriesPage < 1 ? kDefaultQueriesPage : m_nQueriesPage;
+  engine.LoadTableDefinition(m_nCurTablePage);
+  if (engine.m_vecColumns4.size() != std::size(kSubstituteQueryColumns)) InstallSubstituteQueryColumns(engine);
+
+  // 4.
+  InsertRecordColumns();
+  FillRecordList();
+
+  // 5. The deleted-record mark, where deleted rows are shown, sits in the cell after
+  // the table's columns.
+  CListCtrl& list = m_pPreview->m_wndRecordList;
+  const QueryCells& cells = m_nSourceFormat == 3 ? kJet3QueryCells : kJet4QueryCells;
+  const int markCell = LoadedColumnCount();
+  auto cell = [&](int item, int position) { return position < 0 ? std::u16string() : list.GetItemText(item, position); };
+  std::vector<std::pair<MSysQueryRow, bool>> read;
+  std::set<int32_t> liveQueries;
+  for (int i = 0, count = list.GetItemCount(); i < count && !m_bStop; ++i) {
+    MSysQueryRow row;
+    row.Attribute = text::ToInt(cell(i, cells.attribute));
+    if (row.Attribute == kSkippedAttribute) continue;
+    row.Expression = cell(i, cells.expression);
+    row.Flag = text::ToInt(cell(i, cells.flag));
+    row.LvExtra = text::ToInt(cell(i, cells.lvExtra));
+    row.Name1 = cell(i, cells.name1);
+    row.Name2 = cell(i, cells.name2);
+    row.ObjectId = text::ToInt(cell(i, cells.objectId));
+    row.Order = static_cast<uint8_t>(text::ToInt(cell(i, cells.order)));
+    const bool deleted = !cell(i, markCell).empty();
+    if (!deleted) liveQueries.insert(row.ObjectId);
+    read.emplace_back(row, deleted);
+  }
+  // A deleted row of a query that live rows describe would garble its SQL.
+  for (const auto& [row, deleted] : read) {
+    if (deleted && liveQueries.count(row.ObjectId)) continue;
+    m_vecQueryRows.push_back(row);
+    m_mapQueryRows[row.ObjectId].push_back(row);
+  }
+
+  // 6.
+  ClearRecordList(LoadedColumnCount() + 1);
+}
+
+void CMainFrame::ListRelationships() {
+  // 1.
+  if (!m_pEngine || !m_pTree) return;
+  MdbParent& engine = *m_pEngine;
+
+  // 2. The walk of the query rows has just ended, so this one starts at the file's start.
+  std::vector<RelationshipRow> read;
+  engine.m_nWalkTdef = kRelationshipsPage;
+  for (int64_t ordinal = 2;; ++ordinal) {
+    if (!engine.SeekDataPage(m_nCurTablePage, ordinal) || !IsWalkPage(engine)) break;
+
+    // 3.
+    const int columnCol = engine.FindColumnIndex(kRelationshipsPage, u"szColumn");
+    const int grbitCol = engine.FindColumnIndex(kRelationshipsPage, u"grbit");
+    const int objectCol = engine.FindColumnIndex(kRelationshipsPage, u"szObject");
+    const int referencedColumnCol = engine.FindColumnIndex(kRelationshipsPage, u"szReferencedColumn");
+    const int referencedObjectCol = engine.FindColumnIndex(kRelationshipsPage, u"szReferencedObject");
+    const int relationshipCol = engine.FindColumnIndex(kRelationshipsPage, u"szRelationship");
+    const int rows = engine.GetPageRowCount(engine.m_nCurPage);
+    engine.m_nPageRows = static_cast<uint16_t>(rows);
+    m_nCatalogRow = -1;
+
+    // 4.
+    for (int r = 0; r < rows; ++r) {
+      ++m_nCatalogRow;
+      SetProgressPos(*this, m_nCatalogRow + 1);
+      MdbFieldValue* row = engine.ReadRowOnPage(r);
+      if (!row) {
+        --m_nCatalogRow;
+        continue;
+      }
+      const int page = engine.m_nCurPage;
+      auto value = [&](int column) { return text::Trim(GetFieldText(column, row, page)); };
+      RelationshipRow relation;
+      relation.column = value(columnCol);
+      relation.grbit = value(grbitCol);
+      relation.object = value(objectCol);
+      relation.referencedColumn = value(referencedColumnCol);
+      relation.referencedObject = value(referencedObjectCol);
+      relation.relationship = value(relationshipCol);
+      relation.deleted = row[0].deleted != 0;
+      ReleaseRow(row);
+      read.push_back(std::move(relation));
+    }
+  }
+
+  // A deleted row comes back only as a relationship of its own between two listed
+  // tables: never beside a live one of the same name, never to a table not listed.
+  std::set<std::u16string> listedTables;
+  for (const MdbTableEntry& table : m_vecTables) listedTables.insert(table.name);
+  std::set<std::u16string> liveRelationships;
+  for (const RelationshipRow& relation : read) {
+    if (!relation.deleted) liveRelationships.insert(relation.relationship);
+  }
+
+  // 5.
+  for (const RelationshipRow& relation : read) {
+    if (!relation.IsComplete()) continue;
+    if (relation.deleted && (liveRelationships.count(relation.relationship) || !listedTables.count(relation.object) ||
+                             !listedTables.count(relation.referencedObject))) {
+      continue;
+    }
+    if (!m_hRelationsRoot) {
+      m_hRelationsRoot = m_pTree->InsertItem(u"RELATIONSHIPS", 0, 0, TVI_ROOT, TVI_FIRST);
+      AttachRecord(m_hRelationsRoot, {MdbTreeItemData::Root, 0, 0, u""});
+    }
+    HTREEITEM item = m_pTree->InsertItem(relation.ItemText(), 0, 0, m_hRelationsRoot, TVI_FIRST);
+    AttachRecord(item, {MdbTreeItemData::Relationship, 0, text::ToInt(relation.grbit), u""});
+    m_pTree->SetCheck(item, TRUE);
+  }
+}

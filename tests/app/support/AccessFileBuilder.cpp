@@ -1,0 +1,171 @@
+#include "AccessFileBuilder.h"
+
+#include <algorithm>
+
+#include "tests/support/TdefBuilder.h"
+
+namespace {
+
+constexpr int kCatalogPage = 2;
+constexpr int kQueriesPage = 4;
+constexpr int kRelationshipsPage = 5;
+constexpr size_t kRowsPerPage = 12;
+constexpr int32_t kSystemFlags = INT32_MIN;
+
+constexpr uint8_t kByte = 2;
+constexpr uint8_t kInteger = 3;
+constexpr uint8_t kLong = 4;
+constexpr uint8_t kBinary = 9;
+constexpr uint8_t kText = 10;
+
+using Value = RowBuilder::Value;
+
+Value Long(int32_t v) { return RowBuilder::U32(static_cast<uint32_t>(v)); }
+Value Short(int16_t v) { return RowBuilder::U16(static_cast<uint16_t>(v)); }
+
+}  // namespace
+
+AccessFileBuilder::AccessFileBuilder(SyntheticFile file) : m_file(std::move(file)) {
+  // Pages 1 to 5: the catalog and the two system tables go to 2, 4 and 5 at the end.
+  for (int page = 1; page <= kRelationshipsPage; ++page) m_file.AddPage();
+}
+
+AccessFileBuilder AccessFileBuilder::Jet4() { return AccessFileBuilder(SyntheticFile::Jet4()); }
+AccessFileBuilder AccessFileBuilder::Jet3() { return AccessFileBuilder(SyntheticFile::Jet3()); }
+
+RowBuilder AccessFileBuilder::Rows() const { return jet4() ? RowBuilder::Jet4() : RowBuilder::Jet3(); }
+
+RowBuilder::Bytes AccessFileBuilder::Text(std::u16string_view text) const {
+  if (jet4()) return RowBuilder::Utf16(text);
+  return RowBuilder::Bytes(text.begin(), text.end());
+}
+
+int AccessFileBuilder::PlaceTable(const std::vector<Column>& columns, const std::vector<Index>& indexes,
+                                  const std::vector<Row>& rows, int page, const std::vector<uint16_t>& orderKeys) {
+  RowBuilder builder = Rows();
+  for (const Column& c : columns) c.fixedLength ? builder.Fixed(c.type, c.fixedLength) : builder.Variable(c.type);
+  TdefBuilder tdef = jet4() ? TdefBuilder::Jet4() : TdefBuilder::Jet3();
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const RowBuilder::Column& c = builder.columns()[i];
+    tdef.AddColumn({.name = columns[i].name,
+                    .type = c.type,
+                    .number = c.number,
+                    .varIndex = c.varIndex,
+                    .orderKey = i < orderKeys.size() ? orderKeys[i] : c.number,
+                    .flags = static_cast<uint8_t>(c.fixed ? 0x13 : 0x12),
+                    .fixedOffset = c.fixedOffset,
+                    .length = static_cast<uint16_t>(c.fixed ? c.length : 510)});
+  }
+  for (size_t i = 0; i < indexes.size(); ++i) {
+    std::vector<uint16_t> numbers;
+    for (uint16_t position : indexes[i].columns) numbers.push_back(builder.columns().at(position).number);
+    tdef.AddRealIndex(numbers);
+    tdef.AddLogicalIndex({.realIndex = static_cast<int32_t>(i), .flags = indexes[i].flags, .name = indexes[i].name});
+  }
+  tdef.SetRowCount(static_cast<uint32_t>(rows.size()));
+  if (page > 0) {
+    tdef.WriteTo(m_file, {page});
+  } else {
+    page = tdef.AddTo(m_file).front();
+  }
+  for (size_t first = 0; first < rows.size(); first += kRowsPerPage) {
+    const size_t last = std::min(rows.size(), first + kRowsPerPage);
+    std::vector<RowBuilder::Bytes> bytes;
+    for (size_t r = first; r < last; ++r) bytes.push_back(builder.Row(rows[r].values));
+    const int data = builder.AddDataPage(m_file, static_cast<uint32_t>(page), bytes);
+    for (size_t r = first; r < last; ++r) {
+      if (!rows[r].deleted) continue;
+      const int entry = static_cast<int>(r - first);
+      builder.SetRowEntry(m_file, data, entry, static_cast<uint16_t>(builder.RowEntry(m_file, data, entry) | 0x4000));
+    }
+  }
+  return page;
+}
+
+int AccessFileBuilder::AddTable(const std::vector<Column>& columns, const std::vector<Index>& indexes,
+                                const std::vector<Row>& rows) {
+  return PlaceTable(columns, indexes, rows, 0);
+}
+
+int AccessFileBuilder::AddListedTable(const std::u16string& name, const std::vector<Index>& indexes) {
+  const int page = AddTable({{u"Id", kLong, 4}, {u"Name", kText, 0}}, indexes);
+  AddCatalogRow({.id = page, .name = name});
+  return page;
+}
+
+void AccessFileBuilder::AddCatalogRow(CatalogRow row) { m_catalog.push_back(std::move(row)); }
+
+void AccessFileBuilder::AddQuery(int32_t id, const std::u16string& name, int32_t flags, bool deleted) {
+  AddCatalogRow({.id = id, .name = name, .type = 5, .flags = flags, .deleted = deleted});
+}
+
+void AccessFileBuilder::AddQueryRow(QueryRow row) { m_queryRows.push_back(std::move(row)); }
+
+void AccessFileBuilder::AddRelation(Relation relation) { m_relations.push_back(std::move(relation)); }
+
+void AccessFileBuilder::Write(const std::filesystem::path& path) {
+  // The catalog: the system tables first, as Access keeps them.
+  std::vector<Row> catalog;
+  auto catalogRow = [&](const CatalogRow& c) {
+    Value name = c.name.empty() ? Value() : Value(Text(c.name));
+    catalog.push_back({{Long(c.id), Long(0), name, Short(c.type), Long(c.flags)}, c.deleted});
+  };
+  for (const auto& [page, name] : {std::pair{kCatalogPage, u"MSysObjects"}, std::pair{kQueriesPage, u"MSysQueries"},
+                                   std::pair{kRelationshipsPage, u"MSysRelationships"}}) {
+    catalogRow({.id = page, .name = name, .flags = kSystemFlags});
+  }
+  for (const CatalogRow& c : m_catalog) catalogRow(c);
+  PlaceTable({{u"Id", kLong, 4}, {u"ParentId", kLong, 4}, {u"Name", kText, 0}, {u"Type", kInteger, 2},
+              {u"Flags", kLong, 4}},
+             {}, catalog, kCatalogPage);
+
+  // MSysQueries in the layout of real files; Jet 4 loads its columns by name.
+  auto text = [&](const std::u16string& s) { return s.empty() ? Value() : Value(Text(s)); };
+  std::vector<Column> queryColumns = {{u"ObjectId", kLong, 4}, {u"Attribute", kByte, 1}, {u"Order", kBinary, 0},
+                                      {u"Name1", kText, 0},    {u"Name2", kText, 0},     {u"Expression", kText, 0},
+                                      {u"Flag", kInteger, 2}};
+  std::vector<uint16_t> queryOrder = {6, 0, 7, 4, 5, 1, 2, 3};
+  if (jet4()) queryColumns.push_back({u"LvExtra", kLong, 4});
+  std::vector<Row> queryRows;
+  for (const QueryRow& q : m_queryRows) {
+    Row row{{Long(q.objectId), RowBuilder::U8(q.attribute), Value(), text(q.name1), text(q.name2), text(q.expression),
+             Short(q.flag)},
+            q.deleted};
+    if (jet4()) row.values.push_back(Long(0));
+    queryRows.push_back(row);
+  }
+  // A definition of fewer columns keeps the rows as they were written.
+  RowBuilder full = Rows();
+  for (const Column& c : queryColumns) c.fixedLength ? full.Fixed(c.type, c.fixedLength) : full.Variable(c.type);
+  queryColumns.resize(std::min(queryColumns.size(), m_queryColumns));
+  PlaceTable(queryColumns, {}, {}, kQueriesPage, jet4() ? queryOrder : std::vector<uint16_t>{});
+  for (size_t first = 0; first < queryRows.size(); first += kRowsPerPage) {
+    const size_t last = std::min(queryRows.size(), first + kRowsPerPage);
+    std::vector<RowBuilder::Bytes> bytes;
+    for (size_t r = first; r < last; ++r) bytes.push_back(full.Row(queryRows[r].values));
+    const int data = full.AddDataPage(m_file, kQueriesPage, bytes);
+    for (size_t r = first; r < last; ++r) {
+      if (!queryRows[r].deleted) continue;
+      const int entry = static_cast<int>(r - first);
+      full.SetRowEntry(m_file, data, entry, static_cast<uint16_t>(full.RowEntry(m_file, data, entry) | 0x4000));
+    }
+  }
+
+  std::vector<Row> relations;
+  for (const Relation& r : m_relations) {
+    relations.push_back({{Long(1), Long(r.grbit), Long(0), text(r.column), text(r.object), text(r.referencedColumn),
+                          text(r.referencedObject), text(r.relationship)},
+                         r.deleted});
+  }
+  PlaceTable({{u"ccolumn", kLong, 4},
+              {u"grbit", kLong, 4},
+              {u"icolumn", kLong, 4},
+              {u"szColumn", kText, 0},
+              {u"szObject", kText, 0},
+              {u"szReferencedColumn", kText, 0},
+              {u"szReferencedObject", kText, 0},
+              {u"szRelationship", kText, 0}},
+             {}, relations, kRelationshipsPage);
+
+  m_file.Write(path);
+}

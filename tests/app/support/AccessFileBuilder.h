@@ -1,0 +1,95 @@
+#pragma once
+// A small Access file with its catalog, for the tests of the Open command and the
+// listings: MSysObjects at page 2 (Id, ParentId, Name, Type, Flags), MSysQueries at
+// page 4, MSysRelationships at page 5, then user tables with their indexes and rows.
+//
+//   AccessFileBuilder file = AccessFileBuilder::Jet4();
+//   int orders = file.AddListedTable(u"Orders", {{u"PrimaryKey", {0}, AccessFileBuilder::kPrimary}});
+//   file.AddQuery(-2147483640, u"Totals");
+//   file.AddQueryRow({.objectId = -2147483640, .attribute = 0, .expression = u"1"});
+//   file.AddRelation({u"CustomersOrders", u"Orders", u"CustomerId", u"Customers", u"Id"});
+//   file.Write(dir / "file.mdb");
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/RowBuilder.h"
+#include "tests/support/SyntheticFile.h"
+
+class AccessFileBuilder {
+ public:
+  struct Column {
+    std::u16string name;
+    uint8_t type = 4;
+    uint16_t fixedLength = 4;  // 0: a variable-length column
+  };
+  static constexpr uint8_t kPrimary = 1;
+  static constexpr uint8_t kForeignKey = 2;
+  struct Index {
+    std::u16string name;
+    std::vector<uint16_t> columns;  // positions in the table's column list
+    uint8_t flags = 0;
+  };
+  struct CatalogRow {
+    int32_t id = 0;
+    std::u16string name;
+    int16_t type = 1;
+    int32_t flags = 0;
+    bool deleted = false;
+  };
+  struct QueryRow {
+    int32_t objectId = 0;
+    uint8_t attribute = 0;
+    std::u16string expression;
+    int16_t flag = 0;
+    std::u16string name1;
+    std::u16string name2;
+    bool deleted = false;
+  };
+  struct Relation {
+    std::u16string relationship, object, column, referencedObject, referencedColumn;
+    int32_t grbit = 0;
+    bool deleted = false;
+  };
+  struct Row {
+    std::vector<RowBuilder::Value> values;
+    bool deleted = false;
+  };
+
+  static AccessFileBuilder Jet4();
+  static AccessFileBuilder Jet3();
+
+  // A table definition with its rows on data pages of its own; its page.
+  int AddTable(const std::vector<Column>& columns, const std::vector<Index>& indexes = {},
+               const std::vector<Row>& rows = {});
+  // A table of two columns, Id and Name, with its catalog row.
+  int AddListedTable(const std::u16string& name, const std::vector<Index>& indexes = {});
+  void AddCatalogRow(CatalogRow row);
+  // A saved query's catalog row: type 5.
+  void AddQuery(int32_t id, const std::u16string& name, int32_t flags = 0, bool deleted = false);
+  void AddQueryRow(QueryRow row);
+  void AddRelation(Relation relation);
+  // MSysQueries defined with these of its columns only (the rest of its layout stays).
+  void LimitQueryColumns(size_t count) { m_queryColumns = count; }
+
+  // A text value in the file's encoding.
+  RowBuilder::Bytes Text(std::u16string_view text) const;
+  RowBuilder Rows() const;
+  SyntheticFile& file() { return m_file; }
+
+  void Write(const std::filesystem::path& path);
+
+ private:
+  explicit AccessFileBuilder(SyntheticFile file);
+  bool jet4() const { return m_file.pageSize() == 4096; }
+  // Writes the table's definition over `page` (or appends it) and its rows; its page.
+  int PlaceTable(const std::vector<Column>& columns, const std::vector<Index>& indexes, const std::vector<Row>& rows,
+                 int page, const std::vector<uint16_t>& orderKeys = {});
+
+  SyntheticFile m_file;
+  std::vector<CatalogRow> m_catalog;
+  std::vector<QueryRow> m_queryRows;
+  std::vector<Relation> m_relations;
+  size_t m_queryColumns = 8;
+};
