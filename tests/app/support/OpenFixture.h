@@ -96,7 +96,7 @@ class DialogScript : public wxModalDialogHook {
 
 // The choices of the settings dialog, as list positions.
 struct OpenChoice {
-  std::filesystem::path path;
+  std::filesystem::path path{};
   int mode = 0;     // 0 Standard, 1 Advanced
   int version = 0;  // 0 Auto Detect, 1 Access 97, 2 Access(2000-2010)
   bool systemTables = false;
