@@ -149,8 +149,8 @@ DWORD CMainFrame::TablePreviewThreadProc(CMainFrame* frame) {
 
 bool CMainFrame::LoadTableDef(int page) { return m_pEngine && m_pEngine->LoadTableDefinition(page); }
 
-// One list column per table column, and after them an empty-headed column for the
-// deleted-record mark when deleted rows are shown.
+// One list column per table column (at most 256), and after them an empty-headed
+// column for the deleted-record mark when deleted rows are shown.
 void CMainFrame::InsertRecordColumns() {
   if (!m_pEngine || !m_pPreview) return;
   CListCtrl& list = m_pPreview->m_wndRecordList;
@@ -159,7 +159,7 @@ void CMainFrame::InsertRecordColumns() {
   for (; inserted < count && inserted < kMaxRecordColumns && !m_bStop; ++inserted) {
     list.InsertColumn(inserted, m_pEngine->GetColumnName(inserted), LVCFMT_LEFT, kRecordColumnWidth);
   }
-  if (inserted == count && count > 0 && theApp.m_bShowDeletedRecords) {
+  if (inserted > 0 && !m_bStop && theApp.m_bShowDeletedRecords) {
     list.InsertColumn(inserted, u"", LVCFMT_LEFT, kRecordColumnWidth);
   }
 }
@@ -226,16 +226,19 @@ void CMainFrame::FillRecordList() {
       if (engine.FreeBuffer(row[0].data)) row[0].data = nullptr;
       if (IsEmptyCell(cell)) ++empty;
 
-      // 4.6
+      // 4.6 Cells past the list's table columns are read but not shown; the column
+      // after those carries the deleted mark.
       for (int c = 1; c < columns; ++c) {
         cell = GetFieldText(c, row, engine.m_nCurPage);
-        SetRecordSubItem(static_cast<int>(index), c, cell);
+        if (c < kMaxRecordColumns) SetRecordSubItem(static_cast<int>(index), c, cell);
         if (IsEmptyCell(cell)) ++empty;
         if (engine.FreeBuffer(row[c].data)) row[c].data = nullptr;
       }
 
-      // 4.7 The mark goes into the column after the table's columns.
-      if (deleted) SetRecordSubItem(static_cast<int>(index), columns, kDeletedRecordMark);
+      // 4.7 The mark goes into the column after the table's list columns.
+      if (deleted) {
+        SetRecordSubItem(static_cast<int>(index), std::min(columns, kMaxRecordColumns), kDeletedRecordMark);
+      }
 
       // 4.8
       const bool shown = empty != columns;

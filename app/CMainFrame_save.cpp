@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr char16_t kSelectFileFirst[] = u"Please select file to recover data.";
 constexpr char16_t kChooseFolderTitle[] = u"Select location to select file(s).";
 constexpr char16_t kInvalidFolder[] = u"Please select valid folder path.";
 constexpr char16_t kFolderSelected[] = u"Path selected for saving tables data: ";

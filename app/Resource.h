@@ -12,6 +12,7 @@ constexpr char16_t kOleInitFailed[] =
     u"OLE initialization failed.  Make sure that the OLE libraries are the correct version.";
 constexpr char16_t kAnotherInstanceRunning[] = u"Another instance of application is already running";
 constexpr char16_t kStopBeforeNextProcess[] = u"Please stop the running process to continue the next process.";
+constexpr char16_t kSelectFileFirst[] = u"Please select file to recover data.";
 constexpr char16_t kStopBeforeClosing[] = u"Please stop the running process to close the application.";
 constexpr char16_t kConfirmStop[] = u"Are you sure to stop the running process?";
 constexpr char16_t kConfirmClose[] = u"Do you want to close the application?";

@@ -79,6 +79,28 @@ TEST_P(Preview, DeletedRowsShowWithTheOptionMarkedInAnEmptyHeadedColumn) {
   EXPECT_EQ(Caption(), u"Tasks [4]");
 }
 
+// A damaged header may count more columns than the list takes: the list keeps 256
+// of them, and the mark column still follows them.
+TEST_P(Preview, AtMost256TableColumnsThenTheMarkColumn) {
+  AttachTasks(true);
+  Click(m_tasks);
+  ASSERT_TRUE(WaitForJobs());
+  MdbParent& engine = *m_frame->m_pEngine;
+  (GetParam() == 3 ? engine.m_hdr3.columnCount : engine.m_hdr4.columnCount) = 300;
+
+  for (bool showDeleted : {true, false}) {
+    theApp.m_bShowDeletedRecords = showDeleted;
+    m_frame->ClearRecordList(m_frame->m_pPreview->m_wndRecordList.GetColumnCount());
+    m_frame->InsertRecordColumns();
+    const Lines headings = ListColumnHeadings();
+    ASSERT_EQ(headings.size(), showDeleted ? 257u : 256u);
+    EXPECT_EQ(Lines(headings.begin(), headings.begin() + 3), (Lines{u"Id", u"Name", u"Done"}));
+    if (showDeleted) {
+      EXPECT_EQ(headings.back(), u"");
+    }
+  }
+}
+
 TEST_P(Preview, ATableOfEmptyRowsEndsEmptyAndStillLogsItsCount) {
   AttachTasks(false);
   Click(AddTableItem(u"Blank", m_emptyPage));
