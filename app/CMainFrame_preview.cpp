@@ -25,7 +25,7 @@ constexpr int kRecordColumnWidth = 200;
 constexpr char16_t kDeletedRecordMark[] = u"Deleted Record";
 
 // Column count of the table definition the engine loaded last, from the header of
-// the given format; 0 for an unknown format.
+// the given format (the file version of the row fill); 0 for an unknown format.
 int HeaderColumnCount(const MdbParent& engine, int format) {
   if (format == 3) return engine.m_hdr3.columnCount;
   if (format == 4) return engine.m_hdr4.columnCount;
@@ -34,11 +34,6 @@ int HeaderColumnCount(const MdbParent& engine, int format) {
 
 // A row whose every cell reads like this is not shown.
 bool IsEmptyCell(const std::u16string& text) { return text.empty() || text == u" " || text == u"False"; }
-
-void ReleaseRowValues(MdbParent& engine, MdbFieldValue* row, int count) {
-  for (int i = 0; i < count; ++i) engine.FreeBuffer(row[i].data);
-  engine.FreeBuffer(row);
-}
 
 }  // namespace
 
@@ -154,7 +149,7 @@ bool CMainFrame::LoadTableDef(int page) { return m_pEngine && m_pEngine->LoadTab
 void CMainFrame::InsertRecordColumns() {
   if (!m_pEngine || !m_pPreview) return;
   CListCtrl& list = m_pPreview->m_wndRecordList;
-  const int count = HeaderColumnCount(*m_pEngine, m_nSourceFormat);
+  const int count = LoadedColumnCount();
   int inserted = 0;
   for (; inserted < count && inserted < kMaxRecordColumns && !m_bStop; ++inserted) {
     list.InsertColumn(inserted, m_pEngine->GetColumnName(inserted), LVCFMT_LEFT, kRecordColumnWidth);
@@ -198,8 +193,7 @@ void CMainFrame::FillRecordList() {
       MdbFieldValue* row = engine.ReadRowOnPage(r);
       // The engine's array holds a value for each column of its own header; the
       // count of the other format can only be smaller or equal when both agree.
-      const int columns =
-          std::min(HeaderColumnCount(engine, theApp.m_nFileVersion), HeaderColumnCount(engine, m_nSourceFormat));
+      const int columns = std::min(HeaderColumnCount(engine, theApp.m_nFileVersion), LoadedColumnCount());
 
       // 4.3
       if (!row) {
@@ -209,12 +203,12 @@ void CMainFrame::FillRecordList() {
       // 4.4
       const bool deleted = row[0].deleted != 0;
       if (deleted && !theApp.m_bShowDeletedRecords) {
-        ReleaseRowValues(engine, row, columns);
+        ReleaseRow(row);
         --index;
         continue;
       }
       if (columns == 0) {
-        engine.FreeBuffer(row);
+        ReleaseRow(row);
         --index;
         continue;
       }
@@ -247,8 +241,8 @@ void CMainFrame::FillRecordList() {
         --index;
       }
 
-      // 4.9
-      engine.FreeBuffer(row);
+      // 4.9 The values shown were released and cleared already.
+      ReleaseRow(row);
 
       // 4.10 The caption counts after each row shown.
       if (shown && !m_strSelName.empty()) {
