@@ -89,6 +89,8 @@ class CMainFrame : public wxFrame, public MdbHost, public MessageTarget {
   int DetectFileVersion(int versionIndex);
   int ChooseEngine(std::u16string path, int versionIndex);
   static DWORD OpenFileThreadProc(CMainFrame* frame);
+  // Empties the tree and the lists of the file listed last.
+  void ForgetListedFile();
 
   // Listing of tables, queries and relationships, on the scan worker.
   bool FindCatalogTables();
@@ -99,6 +101,9 @@ class CMainFrame : public wxFrame, public MdbHost, public MessageTarget {
   void ListRelationships();
   // Column count of the table definition the engine loaded last, by the source format.
   int LoadedColumnCount() const;
+  // ClearRecordList with n no larger than the list's own column count: a damaged
+  // header may count thousands of columns, each a round trip to the window.
+  void ClearRecordListBounded(int n);
   // Steps the listings share.
   void AppendListingLine(const std::u16string& line);
   void SendLogLine(const std::u16string& line);

@@ -1,6 +1,7 @@
 // Table listing on the scan worker: the catalog search, the listing from the
 // catalog at page 2, the listing of every table-definition page, and the tree
 // records they attach.
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <unordered_map>
@@ -8,6 +9,7 @@
 #include "app/CHarlowinApp.h"
 #include "app/CMainFrame.h"
 #include "app/COmbrellListCtrl.h"
+#include "app/COmbrellStatic.h"
 #include "app/CRibbonStatusBarCls.h"
 #include "engine/MdbParent.h"
 #include "platform/core/ByteView.h"
@@ -246,6 +248,11 @@ int CMainFrame::LoadedColumnCount() const {
   if (m_nSourceFormat == 3) return m_pEngine->m_hdr3.columnCount;
   if (m_nSourceFormat == 4) return m_pEngine->m_hdr4.columnCount;
   return 0;
+}
+
+void CMainFrame::ClearRecordListBounded(int n) {
+  if (n > 1 && m_pPreview) n = std::max(1, std::min(n, m_pPreview->m_wndRecordList.GetColumnCount()));
+  ClearRecordList(n);
 }
 
 void CMainFrame::AppendListingLine(const std::u16string& line) {

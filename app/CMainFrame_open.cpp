@@ -132,8 +132,11 @@ DWORD CMainFrame::OpenFileThreadProc(CMainFrame* frame) {
   MdbParent* engine = self.m_pEngine;
   CProgressCtrl* progress = self.m_wndStatus ? self.m_wndStatus->m_wndProgress : nullptr;
 
-  // 1. No message: the tree and the log keep what they show.
+  // 1. No message; the log keeps what it shows. The previous file's engine is gone,
+  // so its objects leave the tree too: no click or Save may reach them through an
+  // engine that reads no file.
   if (!engine || !engine->OpenDatabaseFile(theApp.m_strFilePath)) {
+    self.ForgetListedFile();
     theApp.SetRunning(0);
     if (progress) progress->ShowWindow(SW_HIDE);
     return 0;
@@ -151,7 +154,7 @@ DWORD CMainFrame::OpenFileThreadProc(CMainFrame* frame) {
   }
 
   // 5. and 6.
-  self.ClearRecordList(self.LoadedColumnCount() + 1);
+  self.ClearRecordListBounded(self.LoadedColumnCount() + 1);
   if (engine->FreeBuffer(self.m_pTdefPages)) self.m_pTdefPages = nullptr;
   engine->m_pTdefList = nullptr;
   self.m_nQueriesPage = 0;
@@ -197,6 +200,17 @@ DWORD CMainFrame::OpenFileThreadProc(CMainFrame* frame) {
   }
   MessageBoxW(self.m_hWnd, kScanCompleted, kProductTitle, MB_OK | MB_ICONINFORMATION);
   return 1;
+}
+
+void CMainFrame::ForgetListedFile() {
+  FreeTreeItemData();
+  if (m_pTree) m_pTree->DeleteAllItems();
+  m_hTablesRoot = nullptr;
+  m_vecTables.clear();
+  m_vecTableNames.clear();
+  m_vecCatalogRowDeleted.clear();
+  m_vecQueryRows.clear();
+  m_mapQueryRows.clear();
 }
 
 void CMainFrame::SendLogLine(const std::u16string& line) {

@@ -210,7 +210,7 @@ void CMainFrame::ReadQueryDefinitions() {
   }
 
   // 6.
-  ClearRecordList(LoadedColumnCount() + 1);
+  ClearRecordListBounded(LoadedColumnCount() + 1);
 }
 
 void CMainFrame::ListRelationships() {

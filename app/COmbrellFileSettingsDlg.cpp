@@ -56,13 +56,6 @@ struct DuRect {
   int left, top, width, height;
 };
 
-// Column count of the definition the engine loaded last, by the file format.
-int LoadedColumnCount(const MdbParent& engine, uint8_t format) {
-  if (format == 3) return engine.m_hdr3.columnCount;
-  if (format == 4) return engine.m_hdr4.columnCount;
-  return 0;
-}
-
 }  // namespace
 
 COmbrellFileSettingsDlg::COmbrellFileSettingsDlg() : CDialog({kCaption, kDialogWidthDu, kDialogHeightDu, 8}) {}
@@ -187,9 +180,9 @@ void COmbrellFileSettingsDlg::OnOK() {
     return;
   }
 
-  // 3. and 4.
-  theApp.m_strFilePath = path;
-  theApp.m_nRecoveryMode = m_cmbRecoveryMode->GetSelection() == 1 ? 2 : 1;
+  // 3. and 4. The path and mode reach the application only with the file's engine:
+  // a file refused below must not give its name to a Save of the file still shown.
+  const int recoveryMode = m_cmbRecoveryMode->GetSelection() == 1 ? 2 : 1;
 
   // 5.
   auto* frame = dynamic_cast<CMainFrame*>(GetParent());
@@ -211,9 +204,10 @@ void COmbrellFileSettingsDlg::OnOK() {
   // 7. and 8.
   if (MdbParent* engine = frame->m_pEngine) {
     if (engine->m_dbFile.IsOpen()) engine->m_dbFile.Close();
-    frame->ClearRecordList(LoadedColumnCount(*engine, frame->m_nSourceFormat) + 1);
+    frame->ClearRecordListBounded(frame->LoadedColumnCount() + 1);
     engine->FreeBuffer(frame->m_pTdefPages);
     frame->m_pTdefPages = nullptr;
+    engine->m_pTdefList = nullptr;
   }
   frame->DeleteEngine();
   frame->m_mapTdefPages.clear();
@@ -223,6 +217,8 @@ void COmbrellFileSettingsDlg::OnOK() {
   frame->m_probeFile.Close();
 
   // 11. and 12.
+  theApp.m_strFilePath = path;
+  theApp.m_nRecoveryMode = recoveryMode;
   theApp.m_bShowDeletedRecords = m_chkShowDeletedRecords->GetValue() ? 1 : 0;
   theApp.m_bShowSystemTables = m_chkShowSystemTables->GetValue() ? 1 : 0;
   EndDialog(IDOK);

@@ -21,6 +21,7 @@
 #include "app/COmbrellFileSettingsDlg.h"
 #include "app/COmbrellListCtrl.h"
 #include "app/Resource.h"
+#include "engine/SharedFile.h"
 #include "platform/core/ScriptedFileChooser.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/WorkerThreads.h"
@@ -115,6 +116,12 @@ class OpenTest : public FrameTest {
 
   void TearDown() override {
     WaitForWorkers();
+    // The scan's page list goes back to the engine when the window closes; the
+    // test's window is destroyed without closing.
+    if (m_frame && m_frame->m_pTdefPages) {
+      FreeEngineBuffer(m_frame->m_pTdefPages);
+      m_frame->m_pTdefPages = nullptr;
+    }
     FileChooserService::Install(nullptr);
     FrameTest::TearDown();
   }
