@@ -142,6 +142,17 @@ TEST_P(SaveCommand, EachFurtherSaveTakesTheNextCounterName) {
   EXPECT_EQ(m_boxes.Texts(), Lines(3, u"Saving process completed."));
 }
 
+// Stop of the scan leaves the stop flag set; Save starts its own job afresh.
+TEST_P(SaveCommand, AfterAStoppedScanTheCheckedTablesAreStillWritten) {
+  AttachShop();
+  m_frame->m_bStop = 1;
+  std::filesystem::create_directory(m_dir / "out");
+  Save(Out());
+  const std::filesystem::path database = m_dir / "out" / "SHOP.MDB" / "Rep_SHOP.MDB";
+  EXPECT_EQ(QueryRows(database, "SELECT count(*) FROM Orders"), (Rows{{"2"}}));
+  EXPECT_EQ(LogLines().back(), u"Saving process completed.");
+}
+
 TEST_P(SaveCommand, APathWithoutFolderGivesCounterNamesAndABareDatabaseName) {
   AttachShop();
   theApp.m_strFilePath = u"shop.mdb";
