@@ -33,7 +33,7 @@ class AccessFileBuilder {
   };
   struct CatalogRow {
     int32_t id = 0;
-    std::u16string name;
+    std::u16string name{};
     int16_t type = 1;
     int32_t flags = 0;
     bool deleted = false;
@@ -41,14 +41,14 @@ class AccessFileBuilder {
   struct QueryRow {
     int32_t objectId = 0;
     uint8_t attribute = 0;
-    std::u16string expression;
+    std::u16string expression{};
     int16_t flag = 0;
-    std::u16string name1;
-    std::u16string name2;
+    std::u16string name1{};
+    std::u16string name2{};
     bool deleted = false;
   };
   struct Relation {
-    std::u16string relationship, object, column, referencedObject, referencedColumn;
+    std::u16string relationship{}, object{}, column{}, referencedObject{}, referencedColumn{};
     int32_t grbit = 0;
     bool deleted = false;
   };
