@@ -98,6 +98,11 @@ const std::vector<Case>& Cases() {
        u" SELECT T.a  FROM T ;"},
       {"InsertInto", {Type(3), Table(u"T"), Column(u"T.a")}, u" INSERT INTO T.a  FROM T ;"},
       {"Delete", {Type(5), Table(u"T"), Column(u"T.*"), Where(u"T.a=1")}, u" DELETE T.*  FROM T WHERE T.a=1;"},
+      // The first table of a chain carries its alias; a right-hand table is named
+      // as its join row names it.
+      {"RightHandTableAsItsJoinRowNamesIt",
+       {Type(1), Table(u"A", u"a"), Table(u"B", u"b"), Column(u"a.x"), Join(1, u"a", u"b", u"a.k = b.k")},
+       u" SELECT a.x  FROM A AS a INNER JOIN b ON a.k = b.k  ;"},
       // The third join's left table is named only in the second pass.
       {"RightJoinChainOfThree",
        {Type(1), Table(u"A"), Table(u"B"), Table(u"C"), Table(u"D"), Column(u"A.x"), Join(3, u"A", u"B", u"A.k = B.k"),
