@@ -63,6 +63,12 @@ TEST_P(Preview, TableClickShowsTheLiveRowsWithCaptionAndLog) {
   EXPECT_TRUE(m_frame->m_pPreview->m_wndRecordList.IsWindowVisible());
   EXPECT_FALSE(m_frame->m_pPreview->m_wndSqlView.IsWindowVisible());
   EXPECT_FALSE(ProgressShown());
+  // The bar ends full: one step past the table's row count.
+  int lower = -1, upper = -1;
+  m_frame->m_wndStatus->m_wndProgress->GetRange(lower, upper);
+  EXPECT_EQ(lower, 0);
+  EXPECT_EQ(upper, static_cast<int>(m_frame->m_pEngine->CountTableRows(m_tasksPage)) + 1);
+  EXPECT_EQ(m_frame->m_wndStatus->m_wndProgress->GetPos(), upper);
   EXPECT_EQ(m_frame->m_strSelName, u"Tasks");
   EXPECT_EQ(m_frame->m_nCurTablePage, m_tasksPage);
 }
