@@ -61,7 +61,10 @@ int CDialog::DoModal() {
   DestroyWindowHandle(m_hWnd);
   m_hWnd = nullptr;
   m_pWnd = nullptr;
-  window->Destroy();
+  // At once, not at the next idle time as Destroy() would: the handlers of the
+  // window's controls belong to this object, which may live on the caller's stack
+  // and end as soon as DoModal returns.
+  delete window;
   return result == IDOK ? IDOK : IDCANCEL;
 }
 

@@ -35,7 +35,10 @@ class FrameTest : public testing::Test {
   }
 
   // Lets the refreshes queued by the controls reach the screen.
-  void Settle() { PumpFor(std::chrono::milliseconds(250)); }
+  void Settle() { PumpFor(m_settleTime); }
+
+  // Tests that never look at pixels may shorten it.
+  std::chrono::milliseconds m_settleTime{250};
 
   ScriptedMessageBoxes m_boxes;
   ScriptedShell m_shell;

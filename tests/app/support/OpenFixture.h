@@ -18,6 +18,7 @@
 #include <wx/textctrl.h>
 
 #include "FrameFixture.h"
+#include "JobFixture.h"
 #include "app/COmbrellFileSettingsDlg.h"
 #include "app/COmbrellListCtrl.h"
 #include "app/Resource.h"
@@ -108,6 +109,9 @@ class OpenTest : public FrameTest {
  protected:
   using Dlg = COmbrellFileSettingsDlg;
 
+  // The workflow is read back from the controls, never from the screen.
+  OpenTest() { m_settleTime = std::chrono::milliseconds(20); }
+
   void SetUp() override {
     FrameTest::SetUp();
     if (IsSkipped()) return;
@@ -124,6 +128,8 @@ class OpenTest : public FrameTest {
     }
     FileChooserService::Install(nullptr);
     FrameTest::TearDown();
+    // The application object outlives the test: the next one starts from the defaults.
+    ResetAppSettings();
   }
 
   static void Fill(CDialog& dialog, const OpenChoice& choice) {
