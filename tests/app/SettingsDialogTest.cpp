@@ -13,10 +13,13 @@
 #include <wx/tooltip.h>
 #include <wx/uiaction.h>
 
+#include "app/COmbrellStatic.h"
+#include "app/CRibbonStatusBarCls.h"
 #include "engine/Mdb_Info.h"
 #include "engine/jet3/Mdb3_Info.h"
 #include "support/AccessFileBuilder.h"
 #include "support/OpenFixture.h"
+#include "platform/ui/CProgressCtrl.h"
 #include "treectrl/CheckTreeMessages.h"
 
 namespace {
@@ -373,6 +376,53 @@ TEST_F(SettingsDialog, EnterAndEscapeDoNothing) {
   EXPECT_EQ(Utf8(typed), "a");
   // Neither OK's check nor a cancel ran before the script's own cancel.
   EXPECT_EQ(m_boxes.Texts(), Lines{kSelectCorruptFile});
+}
+
+}  // namespace
+
+namespace {
+
+// A path that exists but cannot be opened as a file (here a folder): the dialog
+// stays, and nothing of the file listed before changes.
+TEST_F(SettingsDialog, AFileThatCannotBeOpenedKeepsTheDialogAndThePreviousFile) {
+  const auto first = ListedFile("first.mdb", u"Customers");
+  Open({.path = first});
+  MdbParent* engine = m_frame->m_pEngine;
+  m_boxes.Clear();
+  bool stayed = false;
+  m_dialogs.Then([&](CDialog& dialog) {
+    Fill(dialog, {.path = m_dir.path(), .mode = 1});
+    user::Click(dialog, CDialog::kOkId);
+    stayed = user::IsOpen(dialog);
+  });
+  m_frame->OnCommand(ID_OPEN_FILE);
+  EXPECT_TRUE(stayed);
+  ASSERT_EQ(m_boxes.Boxes().size(), 2u);
+  EXPECT_EQ(m_boxes.Boxes()[0].text, u"File is in used by other process.");
+  EXPECT_EQ(m_boxes.Boxes()[0].caption, kProductTitle);
+  EXPECT_EQ(m_boxes.Boxes()[0].type, MB_OK | MB_ICONINFORMATION);
+  EXPECT_EQ(m_frame->m_pEngine, engine);
+  EXPECT_EQ(theApp.m_strFilePath, first.u16string());
+  EXPECT_EQ(theApp.m_nRecoveryMode, 1);
+  EXPECT_EQ(Utf8(ChildrenOf(u"Tables")), std::vector<std::string>{"Customers"});
+}
+
+// Open shows the SQL view in place of the record list, and the progress bar until
+// the scan ends; the choices of the dialog are the application's.
+TEST_F(SettingsDialog, AnAcceptedFileStoresTheChoicesAndTheScanShowsItsProgress) {
+  const auto file = ListedFile("file.mdb", u"Customers");
+  Open({.path = file, .mode = 1, .version = 2, .systemTables = true, .deletedRecords = false});
+  EXPECT_EQ(theApp.m_strFilePath, file.u16string());
+  EXPECT_EQ(theApp.m_nRecoveryMode, 2);
+  EXPECT_EQ(theApp.m_nFileVersion, 4);
+  EXPECT_EQ(theApp.m_bShowSystemTables, 1);
+  EXPECT_EQ(theApp.m_bShowDeletedRecords, 0);
+  EXPECT_EQ(m_frame->m_bShowDeleted, 0);
+  EXPECT_FALSE(m_frame->m_pPreview->m_wndRecordList.IsWindowVisible());
+  EXPECT_TRUE(m_frame->m_pPreview->m_wndSqlView.IsWindowVisible());
+  EXPECT_FALSE(m_frame->m_wndStatus->m_wndProgress->IsWindowVisible());
+  EXPECT_EQ(CaptionText(*m_frame), file.u16string());
+  EXPECT_EQ(LogLines().front(), file.u16string() + u" File is selected for recovery....");
 }
 
 }  // namespace
