@@ -112,8 +112,9 @@ TEST_P(QueryListing, QueryRowsAreFiledPerQueryInReadingOrderAndOnlyOnce) {
 }
 
 // A Jet 4 MSysQueries of another shape is read through the fixed eight columns.
-TEST_P(QueryListing, AJet4QueryTableOfAnotherShapeIsReadThroughTheFixedColumns) {
-  if (jet3()) GTEST_SKIP() << "Jet 4 only";
+class Jet4QueryListing : public QueryListing {};
+
+TEST_P(Jet4QueryListing, AQueryTableOfAnotherShapeIsReadThroughTheFixedColumns) {
   AFB file = NewFile();
   file.LimitQueryColumns(5);
   file.AddQuery(kTotals, u"Totals");
@@ -203,6 +204,7 @@ TEST_P(QueryListing, AFileWithoutQueriesOrRelationshipsHasOnlyTheTablesRoot) {
   EXPECT_TRUE(m_frame->m_mapQueryRows.empty());
 }
 
+INSTANTIATE_TEST_SUITE_P(Jet4, Jet4QueryListing, testing::Values(false));
 INSTANTIATE_TEST_SUITE_P(BothGenerations, QueryListing, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Jet3" : "Jet4"; });
 
