@@ -63,6 +63,8 @@ TEST_P(Listing, StandardModeListsTablesWithTheirIndexesNewestOnTopAllChecked) {
     EXPECT_EQ(m_frame->m_mapTdefPages.count(m_frame->m_vecTables[i].tdefPage), 1u) << i;
   }
   EXPECT_LE(m_frame->m_aObjectPages[3], 0);
+  // Only the catalog search notes MSysQueries: it found the catalog at page 2, the
+  // first definition page of the scan.
   EXPECT_EQ(m_frame->m_nQueriesPage, 4);
 }
 
