@@ -24,14 +24,6 @@ constexpr int kMaxRecordColumns = 256;
 constexpr int kRecordColumnWidth = 200;
 constexpr char16_t kDeletedRecordMark[] = u"Deleted Record";
 
-// Column count of the table definition the engine loaded last, from the header of
-// the given format (the file version of the row fill); 0 for an unknown format.
-int HeaderColumnCount(const MdbParent& engine, int format) {
-  if (format == 3) return engine.m_hdr3.columnCount;
-  if (format == 4) return engine.m_hdr4.columnCount;
-  return 0;
-}
-
 // A row whose every cell reads like this is not shown.
 bool IsEmptyCell(const std::u16string& text) { return text.empty() || text == u" " || text == u"False"; }
 
@@ -191,9 +183,8 @@ void CMainFrame::FillRecordList() {
       ++index;
       int empty = 0;
       MdbFieldValue* row = engine.ReadRowOnPage(r);
-      // The engine's array holds a value for each column of its own header; the
-      // count of the other format can only be smaller or equal when both agree.
-      const int columns = std::min(HeaderColumnCount(engine, theApp.m_nFileVersion), LoadedColumnCount());
+      // The engine's array holds a value for each column of the header it loaded.
+      const int columns = LoadedColumnCount();
 
       // 4.3
       if (!row) {
