@@ -15,6 +15,7 @@
 #include "tests/support/RecordingHost.h"
 #include "tests/support/RowBuilder.h"
 #include "tests/support/SqliteProbe.h"
+#include "tests/support/TableLayout.h"
 
 struct Jet4Writer : Jet4Generation {
   static RowBuilder Rows() { return RowBuilder::Jet4(); }
@@ -29,12 +30,6 @@ struct Jet3Writer : Jet3Generation {
 };
 
 using BothWriters = ::testing::Types<Jet4Writer, Jet3Writer>;
-
-struct TableColumn {
-  std::u16string name;
-  uint8_t type;
-  uint16_t fixedLength;  // 0: a variable-length column
-};
 
 struct TableIndex {
   std::u16string name;
@@ -53,28 +48,10 @@ class WriterTest : public ::testing::Test {
   // A table with its rows on one data page; rows listed in `deleted` carry the mark.
   int AddTable(const std::u16string& name, const std::vector<TableColumn>& columns, const std::vector<Row>& rows,
                const std::vector<TableIndex>& indexes = {}, const std::vector<int>& deleted = {}) {
-    RowBuilder builder = Generation::Rows();
-    for (const auto& c : columns) c.fixedLength ? builder.Fixed(c.type, c.fixedLength) : builder.Variable(c.type);
-    TdefBuilder tdef = Generation::Tdef();
-    for (size_t i = 0; i < columns.size(); ++i) {
-      const RowBuilder::Column& c = builder.columns()[i];
-      tdef.AddColumn({.name = columns[i].name,
-                      .type = c.type,
-                      .number = c.number,
-                      .varIndex = c.varIndex,
-                      .orderKey = c.number,
-                      .flags = static_cast<uint8_t>(c.fixed ? 0x13 : 0x12),
-                      .fixedOffset = c.fixedOffset,
-                      .length = static_cast<uint16_t>(c.fixed ? c.length : 255)});
-    }
-    for (size_t i = 0; i < indexes.size(); ++i) {
-      std::vector<uint16_t> numbers;
-      for (uint16_t position : indexes[i].columns) numbers.push_back(builder.columns()[position].number);
-      tdef.AddRealIndex(numbers);
-      tdef.AddLogicalIndex({.realIndex = static_cast<int32_t>(i),
-                            .flags = static_cast<uint8_t>(indexes[i].primary),
-                            .name = indexes[i].name});
-    }
+    TableLayout table = TableLayout::Of(Generation::kSourceFormat == 4, columns);
+    for (const TableIndex& index : indexes) table.AddIndex(index.name, index.columns, index.primary ? 1 : 0);
+    RowBuilder& builder = table.rows;
+    TdefBuilder& tdef = table.tdef;
     tdef.SetRowCount(static_cast<uint32_t>(rows.size()));
     const int page = tdef.AddTo(m_synthetic).front();
     std::vector<RowBuilder::Bytes> bytes;

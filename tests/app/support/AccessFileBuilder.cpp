@@ -42,26 +42,10 @@ RowBuilder::Bytes AccessFileBuilder::Text(std::u16string_view text) const {
 
 int AccessFileBuilder::PlaceTable(const std::vector<Column>& columns, const std::vector<Index>& indexes,
                                   const std::vector<Row>& rows, int page, const std::vector<uint16_t>& orderKeys) {
-  RowBuilder builder = Rows();
-  for (const Column& c : columns) c.fixedLength ? builder.Fixed(c.type, c.fixedLength) : builder.Variable(c.type);
-  TdefBuilder tdef = jet4() ? TdefBuilder::Jet4() : TdefBuilder::Jet3();
-  for (size_t i = 0; i < columns.size(); ++i) {
-    const RowBuilder::Column& c = builder.columns()[i];
-    tdef.AddColumn({.name = columns[i].name,
-                    .type = c.type,
-                    .number = c.number,
-                    .varIndex = c.varIndex,
-                    .orderKey = i < orderKeys.size() ? orderKeys[i] : c.number,
-                    .flags = static_cast<uint8_t>(c.fixed ? 0x13 : 0x12),
-                    .fixedOffset = c.fixedOffset,
-                    .length = static_cast<uint16_t>(c.fixed ? c.length : 510)});
-  }
-  for (size_t i = 0; i < indexes.size(); ++i) {
-    std::vector<uint16_t> numbers;
-    for (uint16_t position : indexes[i].columns) numbers.push_back(builder.columns().at(position).number);
-    tdef.AddRealIndex(numbers);
-    tdef.AddLogicalIndex({.realIndex = static_cast<int32_t>(i), .flags = indexes[i].flags, .name = indexes[i].name});
-  }
+  TableLayout table = TableLayout::Of(jet4(), columns, 510, orderKeys);
+  for (const Index& index : indexes) table.AddIndex(index.name, index.columns, index.flags);
+  RowBuilder& builder = table.rows;
+  TdefBuilder& tdef = table.tdef;
   tdef.SetRowCount(static_cast<uint32_t>(rows.size()));
   if (page > 0) {
     tdef.WriteTo(m_file, {page});

@@ -16,14 +16,11 @@
 
 #include "tests/support/RowBuilder.h"
 #include "tests/support/SyntheticFile.h"
+#include "tests/support/TableLayout.h"
 
 class AccessFileBuilder {
  public:
-  struct Column {
-    std::u16string name;
-    uint8_t type = 4;
-    uint16_t fixedLength = 4;  // 0: a variable-length column
-  };
+  using Column = TableColumn;
   static constexpr uint8_t kPrimary = 1;
   static constexpr uint8_t kForeignKey = 2;
   struct Index {

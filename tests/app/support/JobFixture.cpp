@@ -15,26 +15,10 @@
 int SyntheticTables::AddTable(const std::vector<SyntheticColumn>& columns, const std::vector<Row>& rows,
                               const std::vector<size_t>& deleted, size_t rowsPerPage,
                               const std::vector<uint16_t>& primaryKey) {
-  RowBuilder builder = m_format == 3 ? RowBuilder::Jet3() : RowBuilder::Jet4();
-  for (const auto& c : columns) c.fixedLength ? builder.Fixed(c.type, c.fixedLength) : builder.Variable(c.type);
-  TdefBuilder tdef = m_format == 3 ? TdefBuilder::Jet3() : TdefBuilder::Jet4();
-  for (size_t i = 0; i < columns.size(); ++i) {
-    const RowBuilder::Column& c = builder.columns()[i];
-    tdef.AddColumn({.name = columns[i].name,
-                    .type = c.type,
-                    .number = c.number,
-                    .varIndex = c.varIndex,
-                    .orderKey = c.number,
-                    .flags = static_cast<uint8_t>(c.fixed ? 0x13 : 0x12),
-                    .fixedOffset = c.fixedOffset,
-                    .length = static_cast<uint16_t>(c.fixed ? c.length : 255)});
-  }
-  if (!primaryKey.empty()) {
-    std::vector<uint16_t> numbers;
-    for (uint16_t position : primaryKey) numbers.push_back(builder.columns()[position].number);
-    tdef.AddRealIndex(numbers);
-    tdef.AddLogicalIndex({.realIndex = 0, .flags = 1, .name = u"PrimaryKey"});
-  }
+  TableLayout layout = TableLayout::Of(m_format != 3, columns);
+  if (!primaryKey.empty()) layout.AddIndex(u"PrimaryKey", primaryKey, 1);
+  RowBuilder& builder = layout.rows;
+  TdefBuilder& tdef = layout.tdef;
   tdef.SetRowCount(static_cast<uint32_t>(rows.size()));
   const std::vector<int> pages = tdef.AddTo(m_file);
   const int table = pages.front();

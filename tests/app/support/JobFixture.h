@@ -14,15 +14,11 @@
 #include "platform/core/ScriptedFileChooser.h"
 #include "tests/support/RowBuilder.h"
 #include "tests/support/SyntheticFile.h"
+#include "tests/support/TableLayout.h"
 #include "tests/support/TdefBuilder.h"
 #include "tests/support/TempDir.h"
 
-// One column of a synthetic table: its name, type and fixed length (0: variable).
-struct SyntheticColumn {
-  std::u16string name;
-  uint8_t type;
-  uint16_t fixedLength;
-};
+using SyntheticColumn = TableColumn;
 
 // A Jet 3 or Jet 4 file built table by table; rows go on data pages of rowsPerPage.
 class SyntheticTables {
