@@ -10,7 +10,7 @@
 
 #include "engine/MdbParent.h"
 #include "platform/core/WideText.h"
-#include "support/OpenFixture.h"
+#include "support/CorpusOpenFixture.h"
 #include "tests/corpus/MdbToolsReader.h"
 #include "tests/support/Corpus.h"
 
@@ -77,14 +77,8 @@ std::set<std::string> ReferenceQueries(const std::filesystem::path& file) {
   return names;
 }
 
-class CorpusListing : public OpenTest {
+class CorpusListing : public CorpusOpenTest {
  protected:
-  void SetUp() override {
-    OpenTest::SetUp();
-    if (IsSkipped()) return;
-    if (!CorpusAvailable()) GTEST_SKIP() << "no corpus at " << CorpusFolder() << " (set TABREVIVE_CORPUS)";
-    if (!mdbtools::Installed()) GTEST_SKIP() << "mdbtools not installed";
-  }
 
   // The file chosen with "...", everything else as the dialog opens, OK.
   void OpenAsAPerson(const std::filesystem::path& file) {

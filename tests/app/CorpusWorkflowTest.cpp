@@ -10,7 +10,7 @@
 #include "engine/SharedFile.h"
 #include "platform/core/WideText.h"
 #include "support/JobFixture.h"
-#include "support/OpenFixture.h"
+#include "support/CorpusOpenFixture.h"
 #include "tests/corpus/MdbToolsReader.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/SqliteProbe.h"
@@ -20,25 +20,8 @@ namespace {
 using Lines = std::vector<std::u16string>;
 using Rows = std::vector<std::vector<std::string>>;
 
-class CorpusWorkflow : public OpenTest {
+class CorpusWorkflow : public CorpusOpenTest {
  protected:
-  void SetUp() override {
-    OpenTest::SetUp();
-    if (IsSkipped()) return;
-    if (!CorpusAvailable()) GTEST_SKIP() << "no corpus at " << CorpusFolder() << " (set TABREVIVE_CORPUS)";
-    if (!mdbtools::Installed()) GTEST_SKIP() << "mdbtools not installed";
-  }
-
-  void TearDown() override {
-    // The scan's page list goes back to the engine when the window closes; this
-    // window is destroyed without closing.
-    if (m_frame && WaitForJobsToEnd() && m_frame->m_pTdefPages) {
-      FreeEngineBuffer(m_frame->m_pTdefPages);
-      m_frame->m_pTdefPages = nullptr;
-    }
-    OpenTest::TearDown();
-    ResetAppSettings();
-  }
 
   void OpenFile(const std::string& file, bool deletedRecords = false) {
     m_file = CorpusFolder() / file;
