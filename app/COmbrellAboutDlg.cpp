@@ -1,5 +1,7 @@
 #include "app/COmbrellAboutDlg.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/hyperlink.h>
@@ -56,6 +58,13 @@ BOOL COmbrellAboutDlg::OnInitDialog() {
   m_stcProductTitle->SetFont(m_fontTitle);
   m_stcProductTitle->SetLabel(ToWxString(kProductTitle));
   dialog->SetTitle(ToWxString(kProductTitle));
+  // The texts are measured in their own font only once the dialog is on the screen.
+  dialog->Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+    event.Skip();
+    if (!event.IsShown()) return;
+    for (wxStaticText* text : {m_stcLegalNotice, m_stcProductTitle})
+      if (text) WidenToItsText(*text);
+  });
 
   // The background and everything on it that takes no clicks of its own drag the dialog.
   for (wxWindow* surface : {static_cast<wxWindow*>(dialog), static_cast<wxWindow*>(picture),
@@ -76,6 +85,20 @@ BOOL COmbrellAboutDlg::OnInitDialog() {
     m_bDragging = false;
   });
   return TRUE;
+}
+
+// The title font is wider here than where the rectangles were drawn: a text that
+// would be cut off grows to the right, and moves left only as far as the dialog's
+// edge makes it.
+void COmbrellAboutDlg::WidenToItsText(wxStaticText& text) {
+  const int needed = text.GetBestSize().x;
+  wxRect rect = text.GetRect();
+  if (needed <= rect.width) return;
+  const int margin = MapDialogRect(0, 0, 7, 0).width;
+  const int room = GetWindow()->GetClientSize().x;
+  rect.width = std::min(needed, room - 2 * margin);
+  rect.x = std::max(margin, std::min(rect.x, room - margin - rect.width));
+  text.SetSize(rect);
 }
 
 wxHyperlinkCtrl* COmbrellAboutDlg::CreateLink(int id, const std::u16string& prefix, const std::u16string& address,

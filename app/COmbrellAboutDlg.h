@@ -31,6 +31,7 @@ class COmbrellAboutDlg : public CDialog {
   BOOL OnInitDialog() override;
 
  private:
+  void WidenToItsText(wxStaticText& text);
   wxHyperlinkCtrl* CreateLink(int id, const std::u16string& prefix, const std::u16string& address,
                               const std::u16string& toolTip, int leftDu, int topDu);
   // Dragging by the background.
