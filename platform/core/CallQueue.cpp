@@ -12,11 +12,22 @@ void CallQueue::CallAndWait(const std::function<void()>& fn, const std::function
 
 int CallQueue::RunAll() {
   int ran = 0;
+  RunJobs(std::chrono::steady_clock::time_point::max(), ran);
+  return ran;
+}
+
+bool CallQueue::RunUntil(std::chrono::steady_clock::time_point deadline) {
+  int ran = 0;
+  return RunJobs(deadline, ran);
+}
+
+bool CallQueue::RunJobs(std::chrono::steady_clock::time_point deadline, int& ran) {
   for (;;) {
     Job* job = nullptr;
     {
       std::lock_guard lock(m_mutex);
-      if (m_jobs.empty()) return ran;
+      if (m_jobs.empty()) return false;
+      if (ran > 0 && std::chrono::steady_clock::now() >= deadline) return true;
       job = m_jobs.front();
       m_jobs.pop_front();
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -13,6 +14,9 @@ class CallQueue {
   void CallAndWait(const std::function<void()>& fn, const std::function<void()>& wake);
   // Runs every queued call, in order; returns how many ran.
   int RunAll();
+  // Runs queued calls in order until none is left or the deadline has passed;
+  // true when calls are still queued.
+  bool RunUntil(std::chrono::steady_clock::time_point deadline);
   // Waits until a call is queued or the deadline passes; true when one is queued.
   template <class Clock, class Duration>
   bool WaitForCall(const std::chrono::time_point<Clock, Duration>& deadline) {
@@ -21,6 +25,9 @@ class CallQueue {
   }
 
  private:
+  // Runs calls until none is left or the deadline has passed; counts them in ran.
+  bool RunJobs(std::chrono::steady_clock::time_point deadline, int& ran);
+
   struct Job {
     const std::function<void()>* fn;
     bool finished = false;

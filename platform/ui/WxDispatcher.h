@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <thread>
 
 #include "platform/core/CallQueue.h"
@@ -6,6 +7,8 @@
 
 // The user-interface thread of the wxWidgets event loop as the owner of our
 // windows: calls from workers are queued, run there in order, and waited for.
+class wxTimer;
+
 class WxDispatcher : public MessageDispatcher {
  public:
   // Must be created on the user-interface thread.
@@ -19,6 +22,9 @@ class WxDispatcher : public MessageDispatcher {
   static WxDispatcher* Instance();
 
  private:
+  void RunQueuedCalls();
+
   std::thread::id m_owner;
   CallQueue m_calls;
+  std::unique_ptr<wxTimer> m_resume;  // made on first use, when the toolkit runs
 };
