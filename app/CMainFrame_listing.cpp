@@ -11,27 +11,23 @@
 #include "app/COmbrellListCtrl.h"
 #include "app/COmbrellStatic.h"
 #include "app/CRibbonStatusBarCls.h"
+#include "app/ListingSteps.h"
+#include "engine/ColumnList.h"
 #include "engine/MdbParent.h"
 #include "platform/core/ByteView.h"
 #include "platform/core/WideText.h"
 #include "platform/ui/CProgressCtrl.h"
 #include "treectrl/CCheckTree.h"
 
+namespace listing {
+
+bool IsWalkPage(const MdbParent& engine) {
+  return engine.m_nCurPage >= 0 && static_cast<uint64_t>(engine.m_nCurPage) <= engine.m_nPageCount;
+}
+
 namespace {
-
-constexpr int kCatalogPage = 2;
-constexpr uint8_t kDefinitionPageType = 2;
-// Only this many catalog rows have their definitions loaded with indexes.
-constexpr size_t kIndexedObjectPages = 3000;
-constexpr char16_t kScanningDefinitions[] = u"Currently scanning data definition pages...";
-constexpr char16_t kSearchingTables[] = u"Searching for Tables...";
-constexpr char16_t kCopySuffix[] = u"_Copy";
-
-// Jet 3 catalog columns when page 2 does not name its own.
-constexpr int kDefaultNameColumn = 2;
-constexpr int kDefaultIdColumn = 0;
-
 CProgressCtrl* ProgressOf(const CMainFrame& frame) { return frame.m_wndStatus ? frame.m_wndStatus->m_wndProgress : nullptr; }
+}  // namespace
 
 void SetProgressPos(const CMainFrame& frame, int64_t pos) {
   if (CProgressCtrl* progress = ProgressOf(frame)) progress->SetPos(static_cast<int>(pos));
@@ -41,13 +37,21 @@ void SetProgressRange(const CMainFrame& frame, int64_t upper) {
   if (CProgressCtrl* progress = ProgressOf(frame)) progress->SetRange32(0, static_cast<int>(upper));
 }
 
+}  // namespace listing
+
+using namespace listing;
+
+namespace {
+
+constexpr uint8_t kDefinitionPageType = 2;
+// Only this many catalog rows have their definitions loaded with indexes.
+constexpr size_t kIndexedObjectPages = 3000;
+constexpr char16_t kScanningDefinitions[] = u"Currently scanning data definition pages...";
+constexpr char16_t kSearchingTables[] = u"Searching for Tables...";
+constexpr char16_t kCopySuffix[] = u"_Copy";
+
 uint32_t LoadedRowCount(const MdbParent& engine, uint8_t format) {
   return format == 3 ? engine.m_hdr3.rowCount : engine.m_hdr4.rowCount;
-}
-
-// Whether a walk's current data page is one the walk may read.
-bool IsWalkPage(const MdbParent& engine) {
-  return engine.m_nCurPage >= 0 && static_cast<uint64_t>(engine.m_nCurPage) <= engine.m_nPageCount;
 }
 
 bool IsSystemName(const std::u16string& name) { return name.rfind(u"MSys", 0) == 0; }
@@ -133,8 +137,8 @@ class CatalogWalk {
       if (!m_search && (nameColumn < 0 || idColumn < 0)) {
         if (m_frame.m_nSourceFormat != 3) break;
         m_engine.BuildDefaultCatalogColumns();
-        nameColumn = kDefaultNameColumn;
-        idColumn = kDefaultIdColumn;
+        nameColumn = kCatalogNameColumn;
+        idColumn = kCatalogIdColumn;
       }
       read = true;
       for (int r = 0; r < rows && !m_frame.m_bStop; ++r) {
@@ -286,7 +290,7 @@ std::set<int32_t> CMainFrame::LiveCatalogIds(int catalogPage) {
     if (idColumn < 0) {
       if (m_nSourceFormat != 3) break;
       engine.BuildDefaultCatalogColumns();
-      idColumn = kDefaultIdColumn;
+      idColumn = kCatalogIdColumn;
     }
     for (int r = 0; r < rows && !m_bStop; ++r) {
       MdbFieldValue* row = engine.ReadRowOnPage(r);

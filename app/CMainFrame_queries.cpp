@@ -10,38 +10,25 @@
 #include "app/CMainFrame.h"
 #include "app/COmbrellStatic.h"
 #include "app/CRibbonStatusBarCls.h"
+#include "app/ListingSteps.h"
+#include "engine/ColumnList.h"
 #include "engine/MdbParent.h"
 #include "platform/core/WideText.h"
 #include "platform/ui/CProgressCtrl.h"
 #include "treectrl/CCheckTree.h"
 
+using namespace listing;
+
 namespace {
 
-constexpr int kCatalogPage = 2;
 constexpr int kDefaultQueriesPage = 4;
 constexpr int kRelationshipsPage = 5;
 constexpr int kQueryType = 5;
 constexpr int kHiddenQueryFlags = 3;
 constexpr int kSkippedAttribute = 255;
 
-// Jet 3 catalog columns when page 2 does not name its own.
-constexpr int kDefaultNameColumn = 2;
-constexpr int kDefaultIdColumn = 0;
-constexpr int kDefaultTypeColumn = 3;
-constexpr int kDefaultFlagsColumn = 7;
-
 // The MSysQueries columns read in place of a Jet 4 definition of another shape.
-struct SubstituteColumn {
-  const char16_t* name;
-  uint8_t type;
-  uint16_t columnNumber;
-  uint16_t varIndex;
-  uint8_t flags;
-  uint16_t fixedOffset;
-  uint16_t length;
-};
-
-constexpr SubstituteColumn kSubstituteQueryColumns[] = {
+constexpr ColumnLayout kSubstituteQueryColumns[] = {
     {u"Attribute", 2, 1, 0, 0x13, 4, 1},       {u"Expression", 12, 5, 3, 0x12, 1024, 0},
     {u"Flag", 3, 6, 4, 0x13, 5, 2},            {u"LvExtra", 4, 7, 4, 0x13, 7, 4},
     {u"Name1", 10, 3, 1, 0x12, 0xFE00, 510},   {u"Name2", 10, 4, 2, 0x12, 0xFE00, 510},
@@ -55,29 +42,18 @@ struct QueryCells {
 constexpr QueryCells kJet4QueryCells{0, 1, 2, 3, 4, 5, 6, 7};
 constexpr QueryCells kJet3QueryCells{1, 5, 6, -1, 3, 4, 0, 2};
 
-void SetProgressPos(const CMainFrame& frame, int64_t pos) {
-  if (frame.m_wndStatus) frame.m_wndStatus->m_wndProgress->SetPos(static_cast<int>(pos));
-}
-
-bool IsWalkPage(const MdbParent& engine) {
-  return engine.m_nCurPage >= 0 && static_cast<uint64_t>(engine.m_nCurPage) <= engine.m_nPageCount;
+// The next row of a catalog walk: counted and shown on the bar, and not counted
+// when it cannot be read.
+MdbFieldValue* ReadCountedRow(CMainFrame& frame, MdbParent& engine, int r) {
+  SetProgressPos(frame, ++frame.m_nCatalogRow + 1);
+  MdbFieldValue* row = engine.ReadRowOnPage(r);
+  if (!row) --frame.m_nCatalogRow;
+  return row;
 }
 
 void InstallSubstituteQueryColumns(MdbParent& engine) {
   engine.m_hdr4.columnCount = static_cast<uint16_t>(std::size(kSubstituteQueryColumns));
-  engine.m_vecColumns4.clear();
-  for (const SubstituteColumn& substitute : kSubstituteQueryColumns) {
-    MdbColumn4 column;
-    column.desc.type = substitute.type;
-    column.desc.columnNumber = substitute.columnNumber;
-    column.desc.varIndex = substitute.varIndex;
-    column.desc.flags = substitute.flags;
-    column.desc.fixedOffset = substitute.fixedOffset;
-    column.desc.length = substitute.length;
-    column.name.name = substitute.name;
-    column.name.storedLength = static_cast<uint16_t>(2 * column.name.name.size());
-    engine.m_vecColumns4.push_back(column);
-  }
+  BuildColumns(engine.m_vecColumns4, kSubstituteQueryColumns, std::size(kSubstituteQueryColumns));
 }
 
 // One relationship row as the walk read it.
@@ -122,22 +98,17 @@ void CMainFrame::ListQueries() {
     if (idColumn < 0 || nameColumn < 0) {
       if (m_nSourceFormat != 3) break;
       engine.BuildDefaultCatalogColumns();
-      nameColumn = kDefaultNameColumn;
-      idColumn = kDefaultIdColumn;
-      typeColumn = kDefaultTypeColumn;
-      flagsColumn = kDefaultFlagsColumn;
+      nameColumn = kCatalogNameColumn;
+      idColumn = kCatalogIdColumn;
+      typeColumn = kCatalogTypeColumn;
+      flagsColumn = kCatalogFlagsColumn;
     }
     m_nCatalogRow = -1;
 
     // 4.
     for (int r = 0; r < rows && !m_bStop; ++r) {
-      ++m_nCatalogRow;
-      SetProgressPos(*this, m_nCatalogRow + 1);
-      MdbFieldValue* row = engine.ReadRowOnPage(r);
-      if (!row) {
-        --m_nCatalogRow;
-        continue;
-      }
+      MdbFieldValue* row = ReadCountedRow(*this, engine, r);
+      if (!row) continue;
       const int page = engine.m_nCurPage;
       std::u16string name = text::Trim(GetFieldText(nameColumn, row, page));
       const int type = text::ToInt(GetFieldText(typeColumn, row, page));
@@ -237,13 +208,8 @@ void CMainFrame::ListRelationships() {
 
     // 4.
     for (int r = 0; r < rows; ++r) {
-      ++m_nCatalogRow;
-      SetProgressPos(*this, m_nCatalogRow + 1);
-      MdbFieldValue* row = engine.ReadRowOnPage(r);
-      if (!row) {
-        --m_nCatalogRow;
-        continue;
-      }
+      MdbFieldValue* row = ReadCountedRow(*this, engine, r);
+      if (!row) continue;
       const int page = engine.m_nCurPage;
       auto value = [&](int column) { return text::Trim(GetFieldText(column, row, page)); };
       RelationshipRow relation;

@@ -114,9 +114,9 @@ int FindColumnPosition(const std::vector<MdbColumn<Descriptor>>& columns, size_t
   return -1;
 }
 
-// The catalog's columns as Access lays them out, for a catalog whose own definition
-// cannot be read. Jet 4 takes the first four, Jet 3 all eight.
-struct CatalogColumn {
+// A column given by its descriptor's fields, for column lists made without a
+// definition to read them from.
+struct ColumnLayout {
   const char16_t* name;
   uint8_t type;
   uint16_t number;
@@ -126,22 +126,12 @@ struct CatalogColumn {
   uint16_t length;
 };
 
-inline constexpr CatalogColumn kCatalogColumns[] = {
-    {u"Id", 4, 0, 0, 0x13, 0, 4},
-    {u"ParentId", 4, 1, 0, 0x13, 4, 4},
-    {u"Name", 10, 2, 0, 0x12, 0xADF0, 255},
-    {u"Type", 3, 3, 1, 0x13, 8, 2},
-    {u"DateCreate", 8, 4, 1, 0x13, 10, 8},
-    {u"DateUpdate", 8, 5, 1, 0x13, 18, 8},
-    {u"Owner", 9, 6, 1, 0x32, 0xADF0, 255},
-    {u"Flags", 4, 7, 2, 0x13, 26, 4},
-};
-
+// Puts the given layouts in place of the loaded column list.
 template <class Descriptor>
-void BuildCatalogColumns(std::vector<MdbColumn<Descriptor>>& columns, size_t count) {
+void BuildColumns(std::vector<MdbColumn<Descriptor>>& columns, const ColumnLayout* layouts, size_t count) {
   columns.clear();
-  for (size_t i = 0; i < count && i < std::size(kCatalogColumns); ++i) {
-    const CatalogColumn& layout = kCatalogColumns[i];
+  for (size_t i = 0; i < count; ++i) {
+    const ColumnLayout& layout = layouts[i];
     MdbColumn<Descriptor> column;
     column.desc.type = layout.type;
     column.desc.columnNumber = layout.number;
@@ -153,4 +143,27 @@ void BuildCatalogColumns(std::vector<MdbColumn<Descriptor>>& columns, size_t cou
     column.name.storedLength = static_cast<uint16_t>(column.name.name.size());
     columns.push_back(std::move(column));
   }
+}
+
+// The catalog's columns as Access lays them out, for a catalog whose own definition
+// cannot be read. Jet 4 takes the first four, Jet 3 all eight.
+inline constexpr ColumnLayout kCatalogColumns[] = {
+    {u"Id", 4, 0, 0, 0x13, 0, 4},
+    {u"ParentId", 4, 1, 0, 0x13, 4, 4},
+    {u"Name", 10, 2, 0, 0x12, 0xADF0, 255},
+    {u"Type", 3, 3, 1, 0x13, 8, 2},
+    {u"DateCreate", 8, 4, 1, 0x13, 10, 8},
+    {u"DateUpdate", 8, 5, 1, 0x13, 18, 8},
+    {u"Owner", 9, 6, 1, 0x32, 0xADF0, 255},
+    {u"Flags", 4, 7, 2, 0x13, 26, 4},
+};
+// Where that layout puts the columns the listings read.
+inline constexpr int kCatalogIdColumn = 0;
+inline constexpr int kCatalogNameColumn = 2;
+inline constexpr int kCatalogTypeColumn = 3;
+inline constexpr int kCatalogFlagsColumn = 7;
+
+template <class Descriptor>
+void BuildCatalogColumns(std::vector<MdbColumn<Descriptor>>& columns, size_t count) {
+  BuildColumns(columns, kCatalogColumns, std::min(count, std::size(kCatalogColumns)));
 }
