@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "platform/core/WideText.h"
+#include "tests/support/TempDir.h"
 
 using text::Format;
 
@@ -32,12 +35,27 @@ TEST(WideTextFormat, GivesTheRunTimeTextsOfTheCLocale) {
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << text::ToUtf8(c.want);
 }
 
+// Sets LC_NUMERIC to a locale with a decimal comma: an installed one, or one made
+// here from the system's locale sources when none is installed.
+bool UseDecimalCommaLocale(const TempDir& folder) {
+  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8")) return true;
+  const std::string made = (folder.path() / "de_DE.UTF-8").string();
+  const std::string command = "localedef -i de_DE -f UTF-8 '" + made + "' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return false;
+  setenv("LOCPATH", folder.path().c_str(), 1);
+  const bool set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  unsetenv("LOCPATH");
+  return set;
+}
+
 TEST(WideTextFormat, IgnoresTheUsersLocale) {
   const char* old = std::setlocale(LC_NUMERIC, nullptr);
-  std::string saved = old ? old : "C";
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-    GTEST_SKIP() << "no locale with a decimal comma installed";
+  const std::string saved = old ? old : "C";
+  TempDir folder;
+  if (!UseDecimalCommaLocale(folder)) GTEST_SKIP() << "no locale with a decimal comma, and none could be made";
+  ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
   EXPECT_EQ(Format(u"%f", 0.5), u"0.500000");
+  EXPECT_EQ(Format(u"%.2f", -1234.5), u"-1234.50");
   std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
