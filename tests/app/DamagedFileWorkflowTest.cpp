@@ -1,0 +1,274 @@
+// Damaged copies of real files with queries and relationships, put through the whole
+// program as a person uses it: Open in Standard and in Advanced mode, a click on every
+// item, Save of everything, Save of the log. Every job must end, the copy must keep
+// its bytes and the window must end idle. Run in the sanitizer build this also shows
+// no read outside a buffer in the listings, the query SQL, the preview and Save.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/MdbParent.h"
+#include "engine/MdbTreeItemData.h"
+#include "platform/core/WideText.h"
+#include "platform/ui/WorkerThreads.h"
+#include "support/OpenFixture.h"
+#include "tests/support/Corpus.h"
+#include "tests/support/DamagedCopy.h"
+#include "tests/support/EngineFactory.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint8_t kDataPage = 1;
+constexpr uint8_t kDefinitionPage = 2;
+constexpr size_t kCatalogPage = 2;
+constexpr size_t kOwnerAt = 4;
+// No job on these small files takes near this long, even in the sanitizer build;
+// one that does is taken for a hang.
+constexpr std::chrono::seconds kJobLimit{60};
+
+Bytes BytesOf(const fs::path& file) {
+  Bytes bytes(fs::file_size(file));
+  std::ifstream(file, std::ios::binary).read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
+// The pages the damage aims at, found in the intact file: the catalog's data pages,
+// the definition and data pages of MSysQueries, MSysRelationships and the user tables.
+struct Places {
+  std::vector<size_t> catalogData;
+  std::vector<size_t> queries, relationships, userTables;  // definition pages first, then data pages
+
+  static Places Of(const fs::path& file, const Bytes& bytes) {
+    Places places;
+    const DamagedCopy intact(bytes);
+    const size_t pageSize = intact.pageSize();
+    auto ownerOf = [&](size_t page) {
+      const size_t at = page * pageSize + kOwnerAt;
+      return static_cast<size_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16) ;
+    };
+    std::map<size_t, std::vector<size_t>> dataPages;
+    for (size_t page : intact.PagesOfType(kDataPage)) dataPages[ownerOf(page)].push_back(page);
+    places.catalogData = dataPages[kCatalogPage];
+
+    std::unique_ptr<MdbParent> engine = MakeEngineFor(file);
+    if (!engine->OpenDatabaseFile(file.u16string())) return places;
+    int* list = engine->ScanAllPages();
+    const std::vector<int> tdefs = list ? std::vector<int>(list, list + engine->m_nTdefCount) : std::vector<int>();
+    engine->FreeBuffer(list);
+    auto add = [&](std::vector<size_t>& to, size_t tdef) {
+      to.push_back(tdef);
+      to.insert(to.end(), dataPages[tdef].begin(), dataPages[tdef].end());
+    };
+    for (int tdef : tdefs) {
+      if (tdef == static_cast<int>(kCatalogPage) || !engine->LoadTableDefinition(tdef)) continue;
+      const size_t columns = intact.jet3() ? engine->m_vecColumns3.size() : engine->m_vecColumns4.size();
+      std::set<std::u16string> names;
+      for (size_t c = 0; c < columns; ++c) names.insert(engine->GetColumnName(static_cast<int>(c)));
+      if (names.count(u"Attribute") && names.count(u"Expression")) {
+        add(places.queries, static_cast<size_t>(tdef));
+      } else if (names.count(u"szRelationship")) {
+        add(places.relationships, static_cast<size_t>(tdef));
+      } else if (!dataPages[static_cast<size_t>(tdef)].empty() && !names.count(u"ParentId") && !names.count(u"ACM")) {
+        // Tables with rows; the system tables of the catalog's and the rights' shapes aside.
+        add(places.userTables, static_cast<size_t>(tdef));
+      }
+    }
+    return places;
+  }
+};
+
+// `count` bytes at seeded places inside each page get a different value.
+Bytes FlipInPages(Bytes bytes, const std::vector<size_t>& pages, unsigned pageSize, uint32_t seed, int count) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<size_t> place(0, pageSize - 1);
+  std::uniform_int_distribution<int> change(1, 255);
+  for (size_t page : pages) {
+    for (int i = 0; i < count; ++i) {
+      const size_t at = page * pageSize + place(random);
+      if (at < bytes.size()) bytes[at] ^= static_cast<uint8_t>(change(random));
+    }
+  }
+  return bytes;
+}
+
+struct Damage {
+  const char* name;
+  std::function<DamagedCopy(const Bytes&, const Places&)> make;
+};
+
+DamagedCopy Zeroed(const Bytes& bytes, const std::vector<size_t>& pages) {
+  DamagedCopy copy(bytes);
+  for (size_t page : pages) copy.ZeroPage(page);
+  return copy;
+}
+
+DamagedCopy Flipped(const Bytes& bytes, const std::vector<size_t>& pages, uint32_t seed, int count) {
+  return DamagedCopy(FlipInPages(bytes, pages, DamagedCopy(bytes).pageSize(), seed, count));
+}
+
+std::vector<size_t> Join(std::initializer_list<std::vector<size_t>> lists) {
+  std::vector<size_t> all;
+  for (const auto& list : lists) all.insert(all.end(), list.begin(), list.end());
+  return all;
+}
+
+const Damage kDamages[] = {
+    {"cut to half its length",
+     [](const Bytes& b, const Places&) { return std::move(DamagedCopy(b).Truncate(b.size() / 2)); }},
+    {"cut inside the catalog's first data page",
+     [](const Bytes& b, const Places& p) {
+       DamagedCopy copy(b);
+       const size_t page = p.catalogData.empty() ? 3 : p.catalogData.front();
+       return std::move(copy.Truncate(page * copy.pageSize() + copy.pageSize() / 3));
+     }},
+    {"catalog definition zeroed", [](const Bytes& b, const Places&) { return Zeroed(b, {kCatalogPage}); }},
+    {"catalog data pages zeroed", [](const Bytes& b, const Places& p) { return Zeroed(b, p.catalogData); }},
+    {"MSysQueries and MSysRelationships zeroed",
+     [](const Bytes& b, const Places& p) { return Zeroed(b, Join({p.queries, p.relationships})); }},
+    {"user table definitions and data zeroed", [](const Bytes& b, const Places& p) { return Zeroed(b, p.userTables); }},
+    {"bytes flipped in the catalog",
+     [](const Bytes& b, const Places& p) { return Flipped(b, Join({{kCatalogPage}, p.catalogData}), 11, 40); }},
+    {"bytes flipped in MSysQueries", [](const Bytes& b, const Places& p) { return Flipped(b, p.queries, 12, 60); }},
+    {"bytes flipped in MSysRelationships",
+     [](const Bytes& b, const Places& p) { return Flipped(b, p.relationships, 13, 60); }},
+    {"bytes flipped in the user tables", [](const Bytes& b, const Places& p) { return Flipped(b, p.userTables, 14, 40); }},
+    {"definition chains that loop",
+     [](const Bytes& b, const Places&) {
+       DamagedCopy copy(b);
+       for (size_t tdef : copy.PagesOfType(kDefinitionPage)) copy.LoopDefinitionChain(tdef);
+       return copy;
+     }},
+    {"huge column and index counts",
+     [](const Bytes& b, const Places&) {
+       DamagedCopy copy(b);
+       for (size_t tdef : copy.PagesOfType(kDefinitionPage)) copy.SetColumnCount(tdef, 0xFFFF).SetIndexCounts(tdef, 0xFFFFFFFF, 0x7FFFFFFF);
+       return copy;
+     }},
+    {"broken row directories of the catalog, MSysQueries and MSysRelationships",
+     [](const Bytes& b, const Places& p) {
+       DamagedCopy copy(b);
+       const uint16_t entries[] = {0xFFFF, 0x0000, 0x4FFF, 0x1000, 0x0001};
+       size_t i = 0;
+       for (size_t page : Join({p.catalogData, p.queries, p.relationships})) {
+         if (copy.bytes()[page * copy.pageSize()] != kDataPage) continue;
+         copy.SetRowDirectory(page, i % 2 ? 0xFFFF : 40, entries[i % std::size(entries)]);
+         ++i;
+       }
+       return copy;
+     }},
+    {"huge column counts in the rows of the catalog and the system tables",
+     [](const Bytes& b, const Places& p) {
+       DamagedCopy copy(b);
+       for (size_t page : Join({p.catalogData, p.queries, p.relationships})) copy.SetStoredColumnCounts(page, 0xFFFF);
+       return copy;
+     }},
+};
+
+class DamagedFileWorkflow : public OpenTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    OpenTest::SetUp();
+    if (IsSkipped()) return;
+    SKIP_WITHOUT_CORPUS();
+  }
+
+  static bool JobsEnded() {
+    return PumpUntil([] { return !theApp.IsRunning() && WorkerThreads::Running() == 0; }, kJobLimit);
+  }
+
+  // Every item under every root, clicked, each preview waited for.
+  ::testing::AssertionResult ClickEveryItem() {
+    CCheckTree& tree = *m_frame->m_pTree;
+    std::vector<HTREEITEM> items;
+    for (HTREEITEM root = tree.GetRootItem(); root; root = tree.GetNextSiblingItem(root)) {
+      for (HTREEITEM child = tree.GetChildItem(root); child; child = tree.GetNextSiblingItem(child)) items.push_back(child);
+    }
+    for (HTREEITEM item : items) {
+      ++m_clicks;
+      SendMessageW(m_frame->m_hWnd, WM_TREEITEM_CLICKED, 4, reinterpret_cast<LPARAM>(item));
+      if (!JobsEnded()) return ::testing::AssertionFailure() << "the preview of " << Utf8(tree.GetItemText(item)) << " does not end";
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  // Open in the mode, every item clicked, everything saved, the log saved.
+  void RunThrough(const fs::path& file, int mode, const fs::path& out) {
+    SCOPED_TRACE(mode == 0 ? "Standard mode" : "Advanced mode");
+    m_dialogs.Then([file, mode](CDialog& dialog) {
+      Fill(dialog, {.path = file, .mode = mode, .version = 0, .systemTables = false, .deletedRecords = true});
+      user::Click(dialog, CDialog::kOkId);
+    });
+    m_frame->OnCommand(ID_OPEN_FILE);
+    ASSERT_TRUE(JobsEnded()) << "Open does not end";
+    ASSERT_TRUE(ClickEveryItem());
+
+    fs::create_directories(out);
+    m_chooser.AnswerFolder(out.u16string());
+    m_frame->OnCommand(ID_SAVE_RECOVERED);
+    ASSERT_TRUE(JobsEnded()) << "Save does not end";
+
+    m_chooser.AnswerSaveFile((out / "log").u16string());
+    m_frame->OnCommand(ID_SAVE_LOG);
+    ASSERT_TRUE(JobsEnded());
+
+    EXPECT_EQ(WorkerThreads::Running(), 0);
+    EXPECT_TRUE(PumpUntil([&] { return !m_frame->IsCommandEnabled(ID_STOP_PROCESS); }, std::chrono::seconds(5)))
+        << "Stop stays enabled";
+  }
+
+  int m_clicks = 0;
+};
+
+TEST_P(DamagedFileWorkflow, EveryDamageOpensPreviewsAndSavesWithoutHarm) {
+  const fs::path original = CorpusFolder() / GetParam();
+  const Bytes intact = BytesOf(original);
+  const Places places = Places::Of(original, intact);
+  // The damage must reach what it aims at.
+  ASSERT_FALSE(places.catalogData.empty());
+  ASSERT_FALSE(places.userTables.empty());
+  ASSERT_FALSE(places.relationships.empty());
+  int run = 0;
+  for (const Damage& damage : kDamages) {
+    SCOPED_TRACE(damage.name);
+    const DamagedCopy copy = damage.make(intact, places);
+    ASSERT_NE(copy.bytes(), intact);
+    const fs::path folder = m_dir / std::to_string(++run);
+    fs::create_directories(folder);
+    const fs::path file = folder / ("copy" + original.extension().string());
+    copy.Write(file);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto modified = fs::last_write_time(file);
+
+    for (int mode : {0, 1}) {
+      RunThrough(file, mode, folder / ("out" + std::to_string(mode)));
+      if (HasFatalFailure()) return;
+    }
+    // Read-only does not stop a process run as root: the bytes tell.
+    EXPECT_EQ(BytesOf(file), copy.bytes());
+    EXPECT_EQ(fs::last_write_time(file), modified);
+  }
+  // Most damages leave something listed: the clicks reach the previews and the SQL.
+  EXPECT_GT(m_clicks, 100);
+  std::printf("%d clicks\n", m_clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedFileWorkflow,
+                         ::testing::Values("V2000/queryTestV2000.mdb", "V2007/queryTestV2007.accdb",
+                                           "V1997/indexTestV1997.mdb", "V2000/indexTestV2000.mdb"),
+                         [](const auto& info) { return fs::path(info.param).stem().string(); });
+
+}  // namespace
