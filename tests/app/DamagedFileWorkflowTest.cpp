@@ -143,13 +143,40 @@ const Damage kDamages[] = {
     {"bytes flipped in the catalog",
      [](const Bytes& b, const Places& p) { return Flipped(b, Join({{kCatalogPage}, p.catalogData}), 11, 40); }},
     {"bytes flipped in MSysQueries", [](const Bytes& b, const Places& p) { return Flipped(b, p.queries, 12, 60); }},
+    // A few flips keep most rows readable, with damaged values for the SQL to rebuild.
+    {"a few bytes flipped in MSysQueries", [](const Bytes& b, const Places& p) { return Flipped(b, p.queries, 21, 6); }},
+    {"MSysQueries definition zeroed, its rows kept",
+     [](const Bytes& b, const Places& p) { return Zeroed(b, {p.queries.front()}); }},
     {"bytes flipped in MSysRelationships",
      [](const Bytes& b, const Places& p) { return Flipped(b, p.relationships, 13, 60); }},
+    {"a few bytes flipped in MSysRelationships",
+     [](const Bytes& b, const Places& p) { return Flipped(b, p.relationships, 23, 6); }},
     {"bytes flipped in the user tables", [](const Bytes& b, const Places& p) { return Flipped(b, p.userTables, 14, 40); }},
+    {"bytes flipped anywhere behind the header page",
+     [](const Bytes& b, const Places&) { return std::move(DamagedCopy(b).FlipBytes(31, 300, DamagedCopy(b).pageSize())); }},
+    {"pages shuffled", [](const Bytes& b, const Places&) { return std::move(DamagedCopy(b).ShufflePages(32)); }},
+    {"catalog and system table data pages owned by what is no definition",
+     [](const Bytes& b, const Places& p) {
+       DamagedCopy copy(b);
+       const uint32_t owners[] = {static_cast<uint32_t>(p.userTables.back()), 0, 0xFFFFFFFF, 1,
+                                  static_cast<uint32_t>(copy.pageCount() + 3)};
+       size_t i = 0;
+       for (size_t page : Join({p.catalogData, p.queries, p.relationships})) {
+         if (copy.bytes()[page * copy.pageSize()] == kDataPage) copy.SetOwner(page, owners[i++ % std::size(owners)]);
+       }
+       return copy;
+     }},
     {"definition chains that loop",
      [](const Bytes& b, const Places&) {
        DamagedCopy copy(b);
        for (size_t tdef : copy.PagesOfType(kDefinitionPage)) copy.LoopDefinitionChain(tdef);
+       return copy;
+     }},
+    {"column counts past a row's 255 and index counts past the definition",
+     [](const Bytes& b, const Places& p) {
+       DamagedCopy copy(b);
+       for (size_t tdef : Join({{kCatalogPage}, {p.queries.front()}, {p.relationships.front()}}))
+         copy.SetColumnCount(tdef, 256).SetIndexCounts(tdef, 0x80000000, 250);
        return copy;
      }},
     {"huge column and index counts",
@@ -178,7 +205,14 @@ const Damage kDamages[] = {
      }},
 };
 
-class DamagedFileWorkflow : public OpenTest, public ::testing::WithParamInterface<const char*> {
+// The files, each with the damages it takes: every damage goes to one file of the
+// queries and one of the indexes, so each runs on two generations.
+struct DamagedFile {
+  const char* path;
+  size_t firstDamage;  // then every other one
+};
+
+class DamagedFileWorkflow : public OpenTest, public ::testing::WithParamInterface<DamagedFile> {
  protected:
   void SetUp() override {
     OpenTest::SetUp();
@@ -205,11 +239,12 @@ class DamagedFileWorkflow : public OpenTest, public ::testing::WithParamInterfac
     return ::testing::AssertionSuccess();
   }
 
-  // Open in the mode, every item clicked, everything saved, the log saved.
-  void RunThrough(const fs::path& file, int mode, const fs::path& out) {
+  // Open in the mode (Standard with the system tables listed too) and with the
+  // version entry, every item clicked, everything saved, the log saved.
+  void RunThrough(const fs::path& file, int mode, const fs::path& out, int version = 0) {
     SCOPED_TRACE(mode == 0 ? "Standard mode" : "Advanced mode");
-    m_dialogs.Then([file, mode](CDialog& dialog) {
-      Fill(dialog, {.path = file, .mode = mode, .version = 0, .systemTables = false, .deletedRecords = true});
+    m_dialogs.Then([file, mode, version](CDialog& dialog) {
+      Fill(dialog, {.path = file, .mode = mode, .version = version, .systemTables = mode == 0, .deletedRecords = true});
       user::Click(dialog, CDialog::kOkId);
     });
     m_frame->OnCommand(ID_OPEN_FILE);
@@ -234,7 +269,7 @@ class DamagedFileWorkflow : public OpenTest, public ::testing::WithParamInterfac
 };
 
 TEST_P(DamagedFileWorkflow, EveryDamageOpensPreviewsAndSavesWithoutHarm) {
-  const fs::path original = CorpusFolder() / GetParam();
+  const fs::path original = CorpusFolder() / GetParam().path;
   const Bytes intact = BytesOf(original);
   const Places places = Places::Of(original, intact);
   // The damage must reach what it aims at.
@@ -242,7 +277,8 @@ TEST_P(DamagedFileWorkflow, EveryDamageOpensPreviewsAndSavesWithoutHarm) {
   ASSERT_FALSE(places.userTables.empty());
   ASSERT_FALSE(places.relationships.empty());
   int run = 0;
-  for (const Damage& damage : kDamages) {
+  for (size_t d = GetParam().firstDamage; d < std::size(kDamages); d += 2) {
+    const Damage& damage = kDamages[d];
     SCOPED_TRACE(damage.name);
     const DamagedCopy copy = damage.make(intact, places);
     ASSERT_NE(copy.bytes(), intact);
@@ -262,13 +298,29 @@ TEST_P(DamagedFileWorkflow, EveryDamageOpensPreviewsAndSavesWithoutHarm) {
     EXPECT_EQ(fs::last_write_time(file), modified);
   }
   // Most damages leave something listed: the clicks reach the previews and the SQL.
-  EXPECT_GT(m_clicks, 100);
-  std::printf("%d clicks\n", m_clicks);
+  EXPECT_GT(m_clicks, 50);
+}
+
+// The version chosen by hand is taken without a look at the file: an intact file
+// read with the other generation's page size and layouts is as hostile as damage.
+TEST_P(DamagedFileWorkflow, TheOtherVersionChosenByHand) {
+  const fs::path original = CorpusFolder() / GetParam().path;
+  const Bytes intact = BytesOf(original);
+  const fs::path file = m_dir / ("copy" + original.extension().string());
+  DamagedCopy(intact).Write(file);
+  const int otherVersion = DamagedCopy(intact).jet3() ? 2 : 1;
+  for (int mode : {0, 1}) {
+    RunThrough(file, mode, m_dir / ("out" + std::to_string(mode)), otherVersion);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_EQ(BytesOf(file), intact);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFileWorkflow,
-                         ::testing::Values("V2000/queryTestV2000.mdb", "V2007/queryTestV2007.accdb",
-                                           "V1997/indexTestV1997.mdb", "V2000/indexTestV2000.mdb"),
-                         [](const auto& info) { return fs::path(info.param).stem().string(); });
+                         ::testing::Values(DamagedFile{"V2000/queryTestV2000.mdb", 0},
+                                           DamagedFile{"V2007/queryTestV2007.accdb", 1},
+                                           DamagedFile{"V1997/indexTestV1997.mdb", 1},
+                                           DamagedFile{"V2000/indexTestV2000.mdb", 0}),
+                         [](const auto& info) { return fs::path(info.param.path).stem().string(); });
 
 }  // namespace
