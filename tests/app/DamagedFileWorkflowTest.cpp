@@ -58,7 +58,8 @@ struct Places {
     const size_t pageSize = intact.pageSize();
     auto ownerOf = [&](size_t page) {
       const size_t at = page * pageSize + kOwnerAt;
-      return static_cast<size_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16) ;
+      return static_cast<size_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                 static_cast<uint32_t>(bytes[at + 3]) << 24);
     };
     std::map<size_t, std::vector<size_t>> dataPages;
     for (size_t page : intact.PagesOfType(kDataPage)) dataPages[ownerOf(page)].push_back(page);
