@@ -260,6 +260,9 @@ class DamagedFileWorkflow : public OpenTest, public ::testing::WithParamInterfac
     m_chooser.AnswerSaveFile((out / "log").u16string());
     m_frame->OnCommand(ID_SAVE_LOG);
     ASSERT_TRUE(JobsEnded());
+    EXPECT_TRUE(fs::exists(out / "log.txt"));
+    const std::vector<std::u16string> log = LogLines();
+    EXPECT_TRUE(!log.empty() && log.back() == u"Log for recovery process has been saved.");
 
     EXPECT_EQ(WorkerThreads::Running(), 0);
     EXPECT_TRUE(PumpUntil([&] { return !m_frame->IsCommandEnabled(ID_STOP_PROCESS); }, std::chrono::seconds(5)))
