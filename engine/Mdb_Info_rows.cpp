@@ -45,13 +45,8 @@ MdbFieldValue* Mdb_Info::ReadRowOnPage(int row) {
 MdbFieldValue* Mdb_Info::CrackRow(int64_t rowStart, int64_t rowEnd) {
   const unsigned columnCount = m_hdr4.columnCount;
   if (columnCount == 0 || columnCount > 255) return nullptr;
-  // A failed definition load can leave the header counting more columns than the
-  // list holds, and the frame can hand in a list longer than the header says: the
-  // array covers both, the walk only the columns that exist.
-  const size_t listed = std::min<size_t>(columnCount, m_vecColumns4.size());
-  const size_t slots = std::max<size_t>(columnCount, m_vecColumns4.size());
-  MdbFieldValue* values = AllocateRowValues(slots);
-  for (size_t i = 0; i < listed; ++i) values[i].isFixed = m_vecColumns4[i].desc.flags & 1;
+  size_t listed = 0, slots = 0;
+  MdbFieldValue* values = AllocateRowFor(columnCount, m_vecColumns4, listed, slots);
 
   const uint64_t start = static_cast<uint64_t>(rowStart);
   const uint64_t end = static_cast<uint64_t>(rowEnd);

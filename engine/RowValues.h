@@ -1,14 +1,32 @@
 #pragma once
 // Steps both engines' row crackers share: the value array, the copies of value
 // bytes and the null bitmap.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
+#include "engine/MdbColumn.h"
 #include "engine/MdbFieldValue.h"
 #include "platform/core/ByteView.h"
 
 // A zeroed array of count values, released with the engine's FreeBuffer.
 MdbFieldValue* AllocateRowValues(size_t count);
+
+// The value array of a row of a table whose header counts columnCount columns. A
+// failed definition load can leave the header counting more columns than the list
+// holds, and the frame can hand in a list longer than the header says: the array
+// covers both (`slots` values), the walk only the `listed` columns that exist, each
+// marked fixed or variable by its descriptor.
+template <class Descriptor>
+MdbFieldValue* AllocateRowFor(unsigned columnCount, const std::vector<MdbColumn<Descriptor>>& columns, size_t& listed,
+                              size_t& slots) {
+  listed = std::min<size_t>(columnCount, columns.size());
+  slots = std::max<size_t>(columnCount, columns.size());
+  MdbFieldValue* values = AllocateRowValues(slots);
+  for (size_t i = 0; i < listed; ++i) values[i].isFixed = columns[i].desc.flags & 1;
+  return values;
+}
 
 // A copy of length bytes of the page at `at`, followed by `padding` zero bytes; null
 // when the bytes do not lie wholly inside the page.

@@ -46,11 +46,8 @@ MdbFieldValue* Mdb3_Info::CrackRow(int64_t rowStart, int64_t rowEnd) {
 
   const unsigned columnCount = m_hdr3.columnCount;
   if (columnCount == 0 || columnCount > 255) return nullptr;
-  // The array covers the header's count and the list; the walk only listed columns.
-  const size_t listed = std::min<size_t>(columnCount, m_vecColumns3.size());
-  const size_t slots = std::max<size_t>(columnCount, m_vecColumns3.size());
-  MdbFieldValue* values = AllocateRowValues(slots);
-  for (size_t i = 0; i < listed; ++i) values[i].isFixed = m_vecColumns3[i].desc.flags & 1;
+  size_t listed = 0, slots = 0;
+  MdbFieldValue* values = AllocateRowFor(columnCount, m_vecColumns3, listed, slots);
   auto giveUp = [&]() -> MdbFieldValue* {
     FreeBuffer(values);
     return nullptr;
