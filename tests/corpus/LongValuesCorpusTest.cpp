@@ -15,6 +15,7 @@
 
 #include "engine/MdbHost.h"
 #include "platform/core/WideText.h"
+#include "tests/corpus/MdbToolsReader.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/EngineFactory.h"
 
@@ -23,32 +24,9 @@ namespace {
 constexpr uint8_t kOle = 11;
 constexpr uint8_t kMemo = 12;
 
-std::string Run(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
-}
-
-std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  size_t from = 0;
-  for (size_t at; (at = text.find(separator, from)) != std::string::npos; from = at + 1) {
-    parts.push_back(text.substr(from, at - from));
-  }
-  if (from < text.size()) parts.push_back(text.substr(from));
-  return parts;
-}
+using mdbtools::Quote;
+using mdbtools::Run;
+using mdbtools::Split;
 
 std::string Hex(const uint8_t* bytes, size_t count) {
   static const char digits[] = "0123456789ABCDEF";

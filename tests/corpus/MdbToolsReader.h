@@ -7,26 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ShellCommand.h"
+
 namespace mdbtools {
 
 inline bool Installed() { return std::system("command -v mdb-tables >/dev/null 2>&1 && command -v mdb-export >/dev/null 2>&1") == 0; }
 
-inline std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-inline std::string Run(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
+using shell::Quote;
+using shell::Run;
 
 inline std::vector<std::string> Split(const std::string& text, char separator) {
   std::vector<std::string> parts;

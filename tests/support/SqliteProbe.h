@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/dao/CDaoException.h"
+#include "tests/support/ShellCommand.h"
 
 // Every row of a query, each value as SQLite's quote() would write it.
 inline std::vector<std::vector<std::string>> QueryRows(const std::filesystem::path& file, const std::string& sql) {
@@ -45,15 +46,7 @@ inline std::string QueryValue(const std::filesystem::path& file, const std::stri
 
 // The output of the sqlite3 shell given one command on the file.
 inline std::string Sqlite3Shell(const std::filesystem::path& file, const std::string& command) {
-  std::string line = "sqlite3 -readonly '" + file.string() + "' '" + command + "' 2>&1";
-  std::string out;
-  if (FILE* pipe = popen(line.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
+  return shell::Run("sqlite3 -readonly " + shell::Quote(file.string()) + " " + shell::Quote(command) + " 2>&1");
 }
 
 // The DAO error number a call raises, 0 when it raises nothing.
