@@ -13,6 +13,7 @@
 #include "platform/core/WideText.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/EngineFactory.h"
+#include "tests/support/RowWalk.h"
 
 namespace {
 
@@ -28,31 +29,6 @@ struct TableText {
     return u"";
   }
 };
-
-size_t ColumnCount(const MdbParent& engine) {
-  return engine.m_vecColumns4.empty() ? engine.m_vecColumns3.size() : engine.m_vecColumns4.size();
-}
-
-// Every live row of the loaded table; the cells of each row through FormatFieldValue.
-std::vector<std::vector<std::u16string>> LiveRows(MdbParent& engine, int tdefPage) {
-  std::vector<std::vector<std::u16string>> rows;
-  const size_t columns = ColumnCount(engine);
-  for (int64_t ordinal = 1; engine.SeekDataPage(tdefPage, ordinal); ++ordinal) {
-    const int page = engine.m_nCurPage;
-    const int count = engine.m_nPageRows;
-    for (int r = 0; r < count; ++r) {
-      MdbFieldValue* values = engine.ReadRowOnPage(r);
-      if (!values) continue;
-      std::vector<std::u16string> cells;
-      for (size_t c = 0; c < columns; ++c) cells.push_back(engine.FormatFieldValue(static_cast<unsigned>(c), values, page, FormatPreview));
-      const bool deleted = values[0].deleted;
-      for (size_t c = 0; c < columns; ++c) engine.FreeBuffer(values[c].data);
-      engine.FreeBuffer(values);
-      if (!deleted) rows.push_back(cells);
-    }
-  }
-  return rows;
-}
 
 // A user table of a corpus file, found through the catalog at page 2 (Name to Id).
 TableText ReadTable(const std::string& file, const std::u16string& name) {
@@ -74,14 +50,14 @@ TableText ReadTable(const std::string& file, const std::u16string& name) {
   }
   const int nameColumn = engine->FindNameColumn(2), idColumn = engine->FindIdColumn(2);
   int tdefPage = -1;
-  for (const auto& row : LiveRows(*engine, 2))
+  for (const auto& row : LiveRows(*engine, 2, FormatPreview))
     if (row.at(nameColumn) == name) tdefPage = text::ToInt(row.at(idColumn)) & 0xFFFFFF;
   if (tdefPage < 0 || !engine->LoadTableDefinition(tdefPage)) {
     ADD_FAILURE() << "no table " << text::ToUtf8(name) << " in " << file;
     return table;
   }
-  for (size_t c = 0; c < ColumnCount(*engine); ++c) table.columns.push_back(engine->GetColumnName(static_cast<int>(c)));
-  table.rows = LiveRows(*engine, tdefPage);
+  for (size_t c = 0; c < WalkedColumnCount(*engine); ++c) table.columns.push_back(engine->GetColumnName(static_cast<int>(c)));
+  table.rows = LiveRows(*engine, tdefPage, FormatPreview);
   return table;
 }
 

@@ -16,6 +16,7 @@
 #include "tests/support/Corpus.h"
 #include "tests/support/EngineFactory.h"
 #include "tests/support/RecordingHost.h"
+#include "tests/support/RowWalk.h"
 #include "tests/support/SqliteProbe.h"
 #include "tests/support/TempDir.h"
 
@@ -24,31 +25,8 @@ namespace {
 using Rows = std::vector<std::vector<std::string>>;
 
 bool IsJet3(const MdbParent& engine) { return engine.m_vecColumns4.empty() && !engine.m_vecColumns3.empty(); }
-size_t ColumnCount(const MdbParent& e) { return IsJet3(e) ? e.m_hdr3.columnCount : e.m_hdr4.columnCount; }
 uint8_t ColumnType(const MdbParent& e, size_t c) {
   return IsJet3(e) ? e.m_vecColumns3[c].desc.type : e.m_vecColumns4[c].desc.type;
-}
-
-// Calls back with the cells of every row of a table, in walk order, as `mode` gives
-// them, and whether the row is marked deleted. The row is released afterwards.
-void EachRow(MdbParent& engine, int tdefPage, int mode,
-             const std::function<void(MdbFieldValue*, const std::vector<std::u16string>&, bool)>& visit) {
-  for (int64_t ordinal = 1; engine.SeekDataPage(tdefPage, ordinal); ++ordinal) {
-    const int page = engine.m_nCurPage;
-    const int count = engine.m_nPageRows;
-    for (int r = 0; r < count; ++r) {
-      MdbFieldValue* values = engine.ReadRowOnPage(r);
-      if (!values) continue;
-      const size_t columns =
-          std::min(ColumnCount(engine), std::max(engine.m_vecColumns3.size(), engine.m_vecColumns4.size()));
-      std::vector<std::u16string> cells;
-      for (size_t c = 0; c < columns; ++c)
-        cells.push_back(engine.FormatFieldValue(static_cast<unsigned>(c), values, page, mode));
-      visit(values, cells, values[0].deleted != 0);
-      for (size_t c = 0; c < columns; ++c) engine.FreeBuffer(values[c].data);
-      engine.FreeBuffer(values);
-    }
-  }
 }
 
 // A corpus file opened, scanned and listed in Standard mode: its user tables (and
