@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <stdexcept>
+#include <type_traits>
 
 namespace {
 
@@ -87,38 +88,35 @@ RowBuilder& RowBuilder::Add(const Column& column) {
   return *this;
 }
 
-std::vector<MdbColumn4> RowBuilder::Columns4() const {
-  std::vector<MdbColumn4> out;
-  for (const auto& c : m_columns) {
-    MdbColumn4 col;
+namespace {
+
+// The engine's column list for the builder's columns, in either generation.
+template <class Descriptor>
+std::vector<MdbColumn<Descriptor>> EngineColumns(const std::vector<RowBuilder::Column>& columns) {
+  std::vector<MdbColumn<Descriptor>> out;
+  for (const auto& c : columns) {
+    MdbColumn<Descriptor> col;
     col.desc.type = c.type;
     col.desc.columnNumber = c.number;
     col.desc.varIndex = c.varIndex;
-    col.desc.orderKey = c.number;
-    col.desc.scale = c.scale;
     col.desc.flags = c.fixed ? 0x13 : 0x12;
-    col.desc.flags2 = c.extraFlags;
     col.desc.fixedOffset = c.fixedOffset;
     col.desc.length = c.length;
+    if constexpr (std::is_same_v<Descriptor, Jet4ColumnDescriptor>) {
+      col.desc.orderKey = c.number;
+      col.desc.scale = c.scale;
+      col.desc.flags2 = c.extraFlags;
+    }
     out.push_back(col);
   }
   return out;
 }
 
-std::vector<MdbColumn3> RowBuilder::Columns3() const {
-  std::vector<MdbColumn3> out;
-  for (const auto& c : m_columns) {
-    MdbColumn3 col;
-    col.desc.type = c.type;
-    col.desc.columnNumber = c.number;
-    col.desc.varIndex = c.varIndex;
-    col.desc.flags = c.fixed ? 0x13 : 0x12;
-    col.desc.fixedOffset = c.fixedOffset;
-    col.desc.length = c.length;
-    out.push_back(col);
-  }
-  return out;
-}
+}  // namespace
+
+std::vector<MdbColumn4> RowBuilder::Columns4() const { return EngineColumns<Jet4ColumnDescriptor>(m_columns); }
+
+std::vector<MdbColumn3> RowBuilder::Columns3() const { return EngineColumns<Jet3ColumnDescriptor>(m_columns); }
 
 RowBuilder::Bytes RowBuilder::Row(const std::vector<Value>& values, std::optional<uint16_t> storedColumns) const {
   uint16_t stored = 0;
