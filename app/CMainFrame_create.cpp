@@ -46,6 +46,18 @@ constexpr RibbonButton kRibbonButtons[] = {
     {ID_ABOUT, u"About", 5, u"About"},
 };
 
+// A pane that stays where it is docked: no buttons, no gripper, never floating.
+wxAuiPaneInfo DockedPane() {
+  return wxAuiPaneInfo()
+      .CloseButton(false)
+      .MaximizeButton(false)
+      .MinimizeButton(false)
+      .PinButton(false)
+      .Floatable(false)
+      .Movable(false)
+      .Gripper(false);
+}
+
 }  // namespace
 
 int CMainFrame::OnCreate() {
@@ -138,20 +150,13 @@ BOOL CMainFrame::CreateDockingWindows() {
   // 1. "Folder List": a caption without buttons; it stays docked at the left.
   m_wndFolderPane = new CFileView(m_pDockSite, this, IDC_FOLDER_PANE);
   if (!m_wndFolderPane->GetHandle() || !m_wndFolderPane->IsCreated()) return FALSE;
-  m_dockManager.AddPane(m_wndFolderPane, wxAuiPaneInfo()
+  m_dockManager.AddPane(m_wndFolderPane, DockedPane()
                                              .Name("folders")
                                              .Caption("Folder List")
                                              .Left()
                                              .BestSize(200, 200)
                                              .MinSize(120, 100)
                                              .CaptionVisible(true)
-                                             .CloseButton(false)
-                                             .MaximizeButton(false)
-                                             .MinimizeButton(false)
-                                             .PinButton(false)
-                                             .Floatable(false)
-                                             .Movable(false)
-                                             .Gripper(false)
                                              .TopDockable(false)
                                              .BottomDockable(false)
                                              .RightDockable(false));
@@ -159,20 +164,13 @@ BOOL CMainFrame::CreateDockingWindows() {
   // 2. The log pane: no caption row at all.
   m_wndLogPane = new COutputWnd(m_pDockSite, this, IDC_LOG_PANE);
   if (!m_wndLogPane->GetHandle() || !m_wndLogPane->IsCreated()) return FALSE;
-  m_dockManager.AddPane(m_wndLogPane, wxAuiPaneInfo()
+  m_dockManager.AddPane(m_wndLogPane, DockedPane()
                                           .Name("log")
                                           .Caption(" ")
                                           .Bottom()
                                           .BestSize(100, 100)
                                           .MinSize(100, 60)
-                                          .CaptionVisible(false)
-                                          .CloseButton(false)
-                                          .MaximizeButton(false)
-                                          .MinimizeButton(false)
-                                          .PinButton(false)
-                                          .Floatable(false)
-                                          .Movable(false)
-                                          .Gripper(false));
+                                          .CaptionVisible(false));
 
   // 3.
   SetDockingWindowIcons(theApp.m_bHiColorIcons);
