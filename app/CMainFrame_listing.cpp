@@ -15,6 +15,7 @@
 #include "engine/ColumnList.h"
 #include "engine/CrackedRow.h"
 #include "engine/MdbParent.h"
+#include "engine/format/JetLayout.h"
 #include "platform/core/ByteView.h"
 #include "platform/core/WideText.h"
 #include "platform/ui/CProgressCtrl.h"
@@ -44,7 +45,6 @@ using namespace listing;
 
 namespace {
 
-constexpr uint8_t kDefinitionPageType = 2;
 // Only this many catalog rows have their definitions loaded with indexes.
 constexpr size_t kIndexedObjectPages = 3000;
 constexpr char16_t kScanningDefinitions[] = u"Currently scanning data definition pages...";
@@ -58,7 +58,7 @@ bool IsSystemName(const std::u16string& name) { return name.rfind(u"MSys", 0) ==
 
 // The type byte of the page in the engine's page buffer; 0 without a buffer.
 uint8_t BufferedPageType(const MdbParent& engine) {
-  return engine.m_pPageBuf ? ByteView(engine.m_pPageBuf, 1).u8or(0, 0) : 0;
+  return engine.m_pPageBuf ? ByteView(engine.m_pPageBuf, 1).u8or(jet::kPageTypeAt, 0) : 0;
 }
 
 // The catalog rows that share a name, for the duplicate pass. Comparing every pair
@@ -179,7 +179,7 @@ class CatalogWalk {
     SetProgressPos(m_frame, entry + 1);
 
     // 3.
-    if (!m_engine.ReadPage(id) || BufferedPageType(m_engine) != kDefinitionPageType) {
+    if (!m_engine.ReadPage(id) || BufferedPageType(m_engine) != jet::kDefinitionPage) {
       m_frame.m_aObjectPages[entry] = -1;
     }
     m_engine.ReadPage(page);

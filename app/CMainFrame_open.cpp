@@ -10,6 +10,7 @@
 #include "app/Resource.h"
 #include "engine/FileGeneration.h"
 #include "engine/Mdb_Info.h"
+#include "engine/format/JetLayout.h"
 #include "engine/jet3/Mdb3_Info.h"
 #include "platform/core/CException.h"
 #include "platform/core/MessageBoxService.h"
@@ -29,8 +30,6 @@ constexpr char16_t kScanCompleted[] = u"Scanning process completed for the selec
 
 constexpr int kAccess97 = 1;
 constexpr int kAccess2000To2010 = 2;
-
-constexpr uint64_t kPageKeyOffset = 0x3E;
 
 constexpr char16_t kNoAccessPages[] = u"No Access pages were found in the selected file: nothing can be recovered from it.";
 constexpr char16_t kChosenByPageSize[] =
@@ -118,15 +117,16 @@ int CMainFrame::ChooseEngine(std::u16string, int versionIndex) {
   // Told in the log once the scan worker has cleared it.
   if (choice.fromPageSize) {
     const bool jet3 = choice.format == 3;
-    m_pEngine->m_damageLog.Tell(*m_pEngine, text::Format(kChosenByPageSize, jet3 ? u"Access 97" : u"Access(2000-2010)",
-                                                          jet3 ? 2048 : 4096));
+    const char16_t* const version = jet3 ? u"Access 97" : u"Access(2000-2010)";
+    const int pageSize = static_cast<int>(jet3 ? Mdb3_Info::kPageSize : Mdb_Info::kPageSize);
+    m_pEngine->m_damageLog.Tell(*m_pEngine, text::Format(kChosenByPageSize, version, pageSize));
   }
 
   // 6. The key's bytes in file order; a short file leaves the rest as the engine has them.
   uint32_t key = m_pEngine->m_dwPageKey;
   for (unsigned i = 0; i < 4; ++i) {
     const auto keep = static_cast<uint8_t>(key >> (8 * i));
-    const uint8_t byte = ByteAt(m_probeFile, kPageKeyOffset + i, keep);
+    const uint8_t byte = ByteAt(m_probeFile, jet::kPageKeyAt + i, keep);
     key = (key & ~(0xFFu << (8 * i))) | (static_cast<uint32_t>(byte) << (8 * i));
   }
   m_pEngine->m_dwPageKey = key;

@@ -2,13 +2,15 @@
 // What the table listing and the query and relationship listings share.
 #include <cstdint>
 
+#include "engine/format/JetLayout.h"
+
 class CMainFrame;
 class MdbParent;
 
 namespace listing {
 
 // The catalog's own table definition.
-inline constexpr int kCatalogPage = 2;
+using jet::kCatalogPage;
 
 // Whether a walk's current data page is one the walk may read.
 bool IsWalkPage(const MdbParent& engine);

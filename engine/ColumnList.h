@@ -1,7 +1,7 @@
 #pragma once
 // The loaded column list of a table and what both engines do with it: read it from
-// a definition, sort it, look names up in it, and put the catalog's fixed layout in
-// its place. Templated on the generation's column descriptor.
+// a definition, sort it, and put the catalog's fixed layout in its place. Templated
+// on the generation's column descriptor.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -20,9 +20,6 @@ struct NameEntryFormat {
   unsigned longestName;   // larger lengths (and 0) are no name
   std::u16string (*decode)(ByteView bytes);
 };
-
-inline constexpr NameEntryFormat kJet4NameEntries{2, 510, DecodeUtf16Name};
-inline constexpr NameEntryFormat kJet3NameEntries{1, 255, DecodeSingleByteName};
 
 // The length field of a name entry; false when it lies outside the definition.
 inline bool ReadNameLength(ByteView definition, uint64_t at, size_t width, uint32_t& length) {
@@ -95,23 +92,6 @@ void SortColumnsByKey(std::vector<MdbColumn<Descriptor>>& columns, size_t count,
     }
     if (smallest != p) std::swap(columns[p], columns[smallest]);
   }
-}
-
-// The name at a position; "" outside the list.
-template <class Descriptor>
-std::u16string ColumnNameAt(const std::vector<MdbColumn<Descriptor>>& columns, int position) {
-  if (position < 0 || static_cast<size_t>(position) >= columns.size()) return u"";
-  return columns[position].name.name;
-}
-
-// The first of the first `count` columns named exactly `name` (case-sensitive), or -1.
-template <class Descriptor>
-int FindColumnPosition(const std::vector<MdbColumn<Descriptor>>& columns, size_t count, std::u16string_view name) {
-  count = std::min(count, columns.size());
-  for (size_t i = 0; i < count; ++i) {
-    if (columns[i].name.name == name) return static_cast<int>(i);
-  }
-  return -1;
 }
 
 // A column given by its descriptor's fields, for column lists made without a

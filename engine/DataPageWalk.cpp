@@ -4,12 +4,14 @@
 #include <climits>
 #include <optional>
 
+#include "engine/FileGeneration.h"
 #include "engine/MdbHost.h"
 #include "engine/MdbParent.h"
 #include "engine/PageAlignment.h"
 #include "engine/PageEncoding.h"
 #include "engine/PageReader.h"
 #include "engine/SharedFile.h"
+#include "engine/format/JetLayout.h"
 #include "platform/core/ByteView.h"
 #include "platform/core/CException.h"
 #include "platform/core/WideText.h"
@@ -17,9 +19,6 @@
 
 namespace {
 
-constexpr uint8_t kDataPage = 1;
-constexpr uint8_t kDefinitionPage = 2;
-constexpr size_t kOwnerOffset = 4;
 constexpr size_t kHeaderBytes = 1024;
 // The scan tells its position once per page up to this many pages, and once per
 // this fraction of the pages beyond: a progress bar shows no finer step, and a
@@ -37,7 +36,7 @@ bool StopRequested(const MdbParent& engine) { return engine.m_pFrame && engine.m
 // What the file's first bytes say of where its pages lie.
 enum class HeaderLook {
   Named,        // the header names an Access file: the pages are where it is
-  AccessStart,  // it only starts as an Access header does (zeros at 0 and at 20)
+  AccessStart,  // it only starts as an Access header does (a zero first byte and version byte)
   Unrecognised,
 };
 
@@ -45,8 +44,8 @@ HeaderLook LookAtHeader(const CFile& file) {
   uint8_t head[kHeaderBytes] = {};
   file.ReadAt(0, head, sizeof head);  // a shorter file reads as zeros
   const ByteView header(head, sizeof head);
-  if (header.u16or(17, 0) == 0x4244 && header.u16or(24, 0) == 0x6EB5) return HeaderLook::Named;
-  if (header.u8or(0, 0xFF) == 0 && header.u8or(20, 0xFF) == 0) return HeaderLook::AccessStart;
+  if (HeaderNamesAccessFile(header)) return HeaderLook::Named;
+  if (header.u8or(0, 0xFF) == 0 && header.u8or(jet::kVersionAt, 0xFF) == 0) return HeaderLook::AccessStart;
   return HeaderLook::Unrecognised;
 }
 
@@ -83,9 +82,9 @@ uint64_t PartialLastPage(const MdbParent& engine, const PageGeometry& geometry) 
 bool ClassifyPage(MdbParent& engine, const PageGeometry& geometry, uint64_t p, int* list, uint64_t room) {
   const ByteView page(engine.m_pPageBuf, geometry.pageSize);
   const bool read = p <= INT_MAX && engine.ReadPage(static_cast<int>(p));
-  const uint8_t type = read ? page.u8or(0, 0) : 0;
-  engine.m_vecPageOwner.push_back(type == kDataPage ? static_cast<int>(page.u32or(kOwnerOffset, 0)) : 0);
-  if (type == kDefinitionPage && static_cast<uint64_t>(engine.m_nTdefCount) < room) {
+  const uint8_t type = read ? page.u8or(jet::kPageTypeAt, 0) : 0;
+  engine.m_vecPageOwner.push_back(type == jet::kDataPage ? static_cast<int>(page.u32or(jet::kPageLinkAt, 0)) : 0);
+  if (type == jet::kDefinitionPage && static_cast<uint64_t>(engine.m_nTdefCount) < room) {
     list[engine.m_nTdefCount++] = static_cast<int>(p);
   }
   if (read) engine.m_pageCensus.Record(p, page);
@@ -99,7 +98,8 @@ void SendProgress(const MdbParent& engine, UINT message, uint64_t wParam, uint64
 
 }  // namespace
 
-int* ScanAllPagesShared(MdbParent& engine, const PageGeometry& geometry) {
+int* ScanAllPagesShared(MdbParent& engine, const PageWalkLayout& layout) {
+  const PageGeometry& geometry = layout.pages;
   engine.m_vecPageOwner.clear();
   engine.m_ownedPages.Forget();
 
@@ -133,7 +133,7 @@ int* ScanAllPagesShared(MdbParent& engine, const PageGeometry& geometry) {
   uint64_t unread = 0;
   uint64_t p = 0;
   for (; p < engine.m_nPageCount && !StopRequested(engine); ++p) {
-    if (p % progressStep == 0) SendProgress(engine, WM_PROGRESS_POS, p + geometry.firstScanPosition, 0);
+    if (p % progressStep == 0) SendProgress(engine, WM_PROGRESS_POS, p + layout.firstScanPosition, 0);
     if (p == 0) {  // the header page is never read as a page
       engine.m_vecPageOwner.push_back(0);
       continue;
@@ -166,14 +166,15 @@ int FindNextDataPageShared(MdbParent& engine, int tdefPage, int ordinal, int fro
   }
 }
 
-bool SeekDataPageShared(MdbParent& engine, const PageGeometry& geometry, int tdefPage, int64_t ordinal) {
+bool SeekDataPageShared(MdbParent& engine, const PageWalkLayout& layout, int tdefPage, int64_t ordinal) {
+  const PageGeometry& geometry = layout.pages;
   try {
     engine.m_nPageCount = engine.m_dbFile.GetLength() / geometry.pageSize;
   } catch (const CException&) {
     // no file: the page count of the scan stands, and no page reads
   }
   int from = engine.m_nCurPage;
-  if (!geometry.walkFromNegativePage && from <= 0) from = 0;
+  if (!layout.walkFromNegativePage && from <= 0) from = 0;
   engine.m_nCurPage = 0;
   if (ordinal == 1) {
     engine.m_brokenValues.Flush(engine);

@@ -6,14 +6,11 @@
 
 #include "engine/MdbParent.h"
 #include "engine/PageReader.h"
+#include "engine/format/JetLayout.h"
 #include "platform/core/ByteView.h"
 #include "platform/core/WideText.h"
 
 namespace {
-
-constexpr size_t kNextPageOffset = 4;
-constexpr size_t kPageHeadSize = 8;
-constexpr uint8_t kDefinitionPage = 2;
 
 constexpr char16_t kBreaksOff[] = u"Table definition at page %lld breaks off at page %lld, which %s: %s";
 constexpr char16_t kUnreadable[] = u"cannot be read or lies past the end of the file";
@@ -34,23 +31,23 @@ bool ReadDefinitionChain(MdbParent& engine, unsigned pageSize, int firstPage, st
   try {
     definition.assign(buffer, buffer + pageSize);
     std::unordered_set<uint32_t> nextPagesSeen;  // the first page is not in it
-    for (uint32_t next = page.u32or(kNextPageOffset, 0); next != 0;) {
+    for (uint32_t next = page.u32or(jet::kNextDefinitionPageAt, 0); next != 0;) {
       end.page = next;
       if (next > INT_MAX || !PageLiesWhole(engine, pageSize, next) || !engine.ReadPage(static_cast<int>(next))) {
         end.reason = ChainBreak::Unreadable;
         break;
       }
-      if (page.u8or(0, 0) != kDefinitionPage) {
+      if (page.u8or(jet::kPageTypeAt, 0) != jet::kDefinitionPage) {
         end.reason = ChainBreak::NotDefinition;
         break;
       }
-      const uint32_t after = page.u32or(kNextPageOffset, 0);
+      const uint32_t after = page.u32or(jet::kNextDefinitionPageAt, 0);
       if (!nextPagesSeen.insert(after).second) {
         end.reason = ChainBreak::Loop;
         end.page = after;
         break;
       }
-      definition.insert(definition.end(), buffer + kPageHeadSize, buffer + pageSize);
+      definition.insert(definition.end(), buffer + jet::kDefinitionPageHead, buffer + pageSize);
       next = after;
     }
   } catch (const std::bad_alloc&) {

@@ -9,16 +9,13 @@
 #include "engine/MdbParent.h"
 #include "engine/RowValues.h"
 #include "engine/SharedFile.h"
+#include "engine/jet4/Jet4Layout.h"
 #include "platform/core/WideText.h"
 
 namespace {
 
-// The prefix of a calculated column's stored value; its length sits at byte 16.
-constexpr int32_t kCalculatedPrefix = 20;
-constexpr size_t kCalculatedLengthAt = 16;
-
 bool IsNumberType(int8_t type) {
-  return (type >= kTypeByte && type <= kTypeDouble) || type == kTypeNumeric;
+  return (type >= jet::kTypeByte && type <= jet::kTypeDouble) || type == jet::kTypeNumeric;
 }
 
 // Replaces a calculated column's stored value by the result after its prefix; a
@@ -27,16 +24,16 @@ void UnwrapCalculatedValue(MdbParent& engine, MdbFieldValue& value) {
   if (!value.data || value.isNull) return;
   const ByteView stored = StoredValueBytes(value);
   uint32_t resultLength = 0;
-  if (value.length < kCalculatedPrefix || !stored.u32(kCalculatedLengthAt, resultLength)) {
+  if (value.length < jet4::kCalculatedPrefix || !stored.u32(jet4::kCalculatedLengthAt, resultLength)) {
     engine.FreeBuffer(value.data);
     value.data = nullptr;
     value.length = 0;
     return;
   }
-  const uint32_t room = static_cast<uint32_t>(value.length - kCalculatedPrefix);
+  const uint32_t room = static_cast<uint32_t>(value.length - jet4::kCalculatedPrefix);
   if (resultLength > room) resultLength = room;
   auto* result = static_cast<uint8_t*>(AllocEngineBuffer(resultLength + 2));
-  stored.copy(kCalculatedPrefix, resultLength, result);
+  stored.copy(jet4::kCalculatedPrefix, resultLength, result);
   engine.FreeBuffer(value.data);
   value.data = result;
   value.length = static_cast<int32_t>(resultLength);
@@ -61,7 +58,7 @@ std::u16string TypeText(MdbParent& engine, const FormatterRules& rules, const Co
                         unsigned index, MdbFieldValue* row, int page, int mode) {
   MdbFieldValue& value = row[index];
   const int8_t type = column.type;
-  if (rules.emptyWithoutData && !value.data && type != kTypeYesNo) return u"";
+  if (rules.emptyWithoutData && !value.data && type != jet::kTypeYesNo) return u"";
   const bool present = value.data && !value.isNull;
   const ByteView bytes = StoredValueBytes(value);
   const bool shortValue = value.length >= 0 && value.length <= rules.longestShortValue;
@@ -69,28 +66,28 @@ std::u16string TypeText(MdbParent& engine, const FormatterRules& rules, const Co
   if (column.calculated) {
     // The stored result decides where it does not fit the column's type: a single
     // byte is a Yes/No result, 16 bytes a decimal.
-    if (type == kTypeYesNo) return YesNoText(present && bytes.u8or(0, 0) != 0, mode);
+    if (type == jet::kTypeYesNo) return YesNoText(present && bytes.u8or(0, 0) != 0, mode);
     if (present && IsNumberType(type) && value.length == 1) return YesNoText(bytes.u8or(0, 0) != 0, mode);
     if (present && IsNumberType(type) && value.length == 16) return DecimalText(bytes);
   }
 
   switch (type) {
-    case kTypeYesNo:
+    case jet::kTypeYesNo:
       return YesNoText(!value.isNull, mode);
-    case kTypeByte:
+    case jet::kTypeByte:
       // The first byte, whatever the stored length.
       if (present) return text::Number(ByteView(value.data, bytes.size() + 1).u8or(0, 0));
       break;
-    case kTypeInteger:
+    case jet::kTypeInteger:
       if (present && value.length == 2) return text::Number(static_cast<int16_t>(bytes.u16or(0, 0)));
       break;
-    case kTypeLong:
+    case jet::kTypeLong:
       if (present && value.length == 4) return text::Number(static_cast<int32_t>(bytes.u32or(0, 0)));
       break;
-    case kTypeCurrency:
+    case jet::kTypeCurrency:
       if (present && value.length == 8) return engine.FormatCurrencyValue(row, static_cast<int>(index));
       break;
-    case kTypeSingle:
+    case jet::kTypeSingle:
       if (present && value.length == 4) {
         float f;
         const uint32_t raw = bytes.u32or(0, 0);
@@ -99,7 +96,7 @@ std::u16string TypeText(MdbParent& engine, const FormatterRules& rules, const Co
         return FixedSixDecimalsText(static_cast<double>(f));
       }
       break;
-    case kTypeDouble:
+    case jet::kTypeDouble:
       if (present && value.length == 8) {
         double d;
         uint64_t raw = 0;
@@ -109,42 +106,42 @@ std::u16string TypeText(MdbParent& engine, const FormatterRules& rules, const Co
         return FixedSixDecimalsText(d);
       }
       break;
-    case kTypeDateTime:
+    case jet::kTypeDateTime:
       if (present && value.length == 8) return engine.FormatDateTimeValue(row, static_cast<int>(index));
       break;
-    case kTypeBinary:
+    case jet::kTypeBinary:
       if (present && shortValue) return HexText(bytes);
       break;
-    case kTypeText:
+    case jet::kTypeText:
       if (present && shortValue) return engine.DecodeTextValue(row, static_cast<int>(index), page);
       break;
-    case kTypeOle: {
+    case jet::kTypeOle: {
       const bool gatherable = present && value.length >= 0;
       if (rules.oleTextNeedsValue && !gatherable) break;
       if (present && mode == FormatInsert) engine.ReadOleValue(static_cast<int>(index), row, page);
       return u"OLE";
     }
-    case kTypeMemo:
+    case jet::kTypeMemo:
       if (present && value.length >= 0) return engine.ReadMemoValue(static_cast<int>(index), row, page);
       break;
-    case kTypeGuid:
+    case jet::kTypeGuid:
       if (present && value.length == 16) return GuidText(bytes);
       break;
-    case kTypeNumeric:
+    case jet::kTypeNumeric:
       if (!rules.hasNumeric) return present && shortValue ? HexText(bytes) : u" ";
       if (present && value.length >= 17) return FormatNumericValue(bytes, column.scale);
       break;
-    case kTypeAttachment:
+    case jet::kTypeAttachment:
       if (present) return u"Attachement";
       break;
-    case kTypeBigInt:
+    case jet::kTypeBigInt:
       if (present && value.length == 8) {
         uint64_t raw = 0;
         bytes.u64(0, raw);
         return text::Number(static_cast<int64_t>(raw));
       }
       break;
-    case kTypeExtendedDateTime:
+    case jet::kTypeExtendedDateTime:
       if (present) return ExtendedDateTimeText(bytes);
       break;
     default:
@@ -163,11 +160,26 @@ std::u16string FormatFieldText(MdbParent& engine, const FormatterRules& rules, c
   if (column.calculated) UnwrapCalculatedValue(engine, value);
   std::u16string text = TypeText(engine, rules, column, columnIndex, row, page, mode);
   // An OLE value gathered for the writer stays with the value; the writer releases it.
-  if (column.type != kTypeOle || mode != FormatInsert) {
+  if (column.type != jet::kTypeOle || mode != FormatInsert) {
     engine.FreeBuffer(value.data);
     value.data = nullptr;
   }
   return text;
+}
+
+std::u16string FormatCurrencyValueShared(MdbFieldValue* row, int column) {
+  if (!row || column < 0) return u" ";
+  return CurrencyText(StoredValueBytes(row[column]));
+}
+
+std::u16string FormatDateTimeValueShared(MdbFieldValue* row, int column) {
+  if (!row || column < 0) return u" ";
+  return DateTimeValueText(row[column]);
+}
+
+std::u16string DecodeTextValueShared(MdbFieldValue* row, int column, std::u16string (*decode)(ByteView value)) {
+  if (!row || column < 0 || !row[column].data || row[column].length < 0) return u" ";
+  return decode(StoredValueBytes(row[column]));
 }
 
 std::u16string DateTimeValueText(const MdbFieldValue& value) {

@@ -5,13 +5,14 @@
 #include <string>
 
 #include "engine/MdbFieldValue.h"
+#include "engine/format/JetLayout.h"
 #include "platform/core/ByteView.h"
 
 class MdbParent;
 
 // Where the engines' type tables differ.
 struct FormatterRules {
-  int32_t longestShortValue;  // bytes of the longest Text or Binary value: 510, Jet 3 255
+  int32_t longestShortValue;  // bytes of the longest Text or Binary value
   bool emptyWithoutData;      // a value without data bytes reads "" (Jet 3) instead of " "
   bool oleTextNeedsValue;     // "OLE" only for a present, non-null value (Jet 3)
   bool hasNumeric;            // the Numeric type exists (not in Jet 3)
@@ -24,26 +25,6 @@ struct ColumnFacts {
   bool calculated;   // ACE calculated column: its value follows a 20-byte prefix
 };
 
-// Column types of the file format.
-enum ColumnType : int8_t {
-  kTypeYesNo = 1,
-  kTypeByte = 2,
-  kTypeInteger = 3,
-  kTypeLong = 4,
-  kTypeCurrency = 5,
-  kTypeSingle = 6,
-  kTypeDouble = 7,
-  kTypeDateTime = 8,
-  kTypeBinary = 9,
-  kTypeText = 10,
-  kTypeOle = 11,
-  kTypeMemo = 12,
-  kTypeGuid = 15,
-  kTypeNumeric = 16,
-  kTypeAttachment = 18,
-  kTypeBigInt = 19,
-  kTypeExtendedDateTime = 20,
-};
 
 // The text of row[column] by the column's type, then the value's buffer released
 // (an OLE value gathered for the writer in mode 1 stays with the value). The engine
@@ -51,6 +32,13 @@ enum ColumnType : int8_t {
 // FormatDateTimeValue, ReadMemoValue, ReadOleValue and FreeBuffer.
 std::u16string FormatFieldText(MdbParent& engine, const FormatterRules& rules, const ColumnFacts& column,
                                unsigned columnIndex, MdbFieldValue* row, int page, int mode);
+
+// FormatCurrencyValue, FormatDateTimeValue and DecodeTextValue of both engines: the
+// value's text; " " without a row or for a negative column (and, for the text, for
+// a value without bytes). `decode` is the generation's text decoding.
+std::u16string FormatCurrencyValueShared(MdbFieldValue* row, int column);
+std::u16string FormatDateTimeValueShared(MdbFieldValue* row, int column);
+std::u16string DecodeTextValueShared(MdbFieldValue* row, int column, std::u16string (*decode)(ByteView value));
 
 // The text of a Date/Time value's 8 bytes; " " when it holds fewer.
 std::u16string DateTimeValueText(const MdbFieldValue& value);

@@ -1,5 +1,7 @@
 #pragma once
 // Which engine reads a file when the user leaves the version to Auto Detect.
+#include "platform/core/ByteView.h"
+
 class CFile;
 
 struct GenerationChoice {
@@ -12,3 +14,7 @@ struct GenerationChoice {
 // not (zeroed, overwritten, shifted) leaves it to the page size the pages show; a
 // file without any page falls back to the version byte as the header has it.
 GenerationChoice DetectGeneration(const CFile& file);
+
+// Whether the file's first bytes name an Access file: the end of its format name and
+// the header mark where an intact header keeps them.
+bool HeaderNamesAccessFile(ByteView header);

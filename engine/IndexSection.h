@@ -7,15 +7,15 @@
 
 #include "engine/MdbColumn.h"
 #include "engine/MdbRealIndex.h"
+#include "engine/format/JetLayout.h"
 #include "platform/core/ByteView.h"
 
-// The 10-entry column map of a real index at `at`, every entry kept as read (end
-// markers included); a map cut short by the end of the definition keeps the
-// entries read.
+// The column map of a real index at `at`, every entry kept as read (end markers
+// included); a map cut short by the end of the definition keeps the entries read.
 MdbRealIndex ReadRealIndexMap(ByteView definition, size_t at);
 
-// "Id , Code " style text of the columns a real index's map names, up to the first
-// 0xFFFF; a number no loaded column carries is left out. The map names columns by
+// "Id , Code " style text of the columns a real index's map names, up to its end
+// marker; a number no loaded column carries is left out. The map names columns by
 // their column number, which stays with a column when an earlier one is deleted, so
 // it is looked up rather than taken as a position. With fixedColumnMakesUnique, a
 // fixed-length column in the map sets `unique`.
@@ -24,7 +24,7 @@ std::u16string IndexColumnText(const std::vector<MdbColumn<Descriptor>>& columns
                                bool fixedColumnMakesUnique, uint8_t& unique) {
   std::u16string text;
   for (const MdbIndexColumn& entry : real.columns) {
-    if (entry.columnNumber == 0xFFFF) break;
+    if (entry.columnNumber == jet::kIndexMapEnd) break;
     auto found = std::find_if(columns.begin(), columns.end(), [&](const MdbColumn<Descriptor>& c) {
       return c.desc.columnNumber == entry.columnNumber;
     });
@@ -32,7 +32,7 @@ std::u16string IndexColumnText(const std::vector<MdbColumn<Descriptor>>& columns
     const MdbColumn<Descriptor>& column = *found;
     text += column.name.name;
     text += u" , ";
-    if (fixedColumnMakesUnique && (column.desc.flags & 1)) unique = 1;
+    if (fixedColumnMakesUnique && (column.desc.flags & jet::kFixedLengthColumn)) unique = 1;
   }
   if (text.size() >= 2) text.resize(text.size() - 2);
   return text;

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/PageGeometry.h"
+#include "engine/format/PageGeometry.h"
 
 // Where the two file generations keep the parts of a long-value page, and the few
 // rules in which their long-value readers differ. The readers themselves are one

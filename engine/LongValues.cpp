@@ -11,18 +11,11 @@
 #include "engine/MdbParent.h"
 #include "engine/RowDirectory.h"
 #include "engine/SharedFile.h"
+#include "engine/format/JetLayout.h"
 #include "platform/core/ByteView.h"
 
 namespace {
 
-constexpr uint16_t kInlineFlags = 0x8000;
-constexpr uint16_t kOneRowFlags = 0x4000;
-constexpr uint8_t kMemoType = 12;
-constexpr size_t kHeaderSize = 12;
-constexpr size_t kLinkSize = 4;
-// The length takes the low 30 bits of the header's first four bytes; the two bits
-// above it say where the value lies.
-constexpr uint32_t kLengthBits = 0x3FFFFFFF;
 // A chain's buffer is made this large at most before its segments come.
 constexpr uint64_t kGatherReserveAtMost = 1 << 20;
 
@@ -33,25 +26,25 @@ struct LvalRef {
   uint64_t Key() const { return static_cast<uint64_t>(page) << 8 | row; }
 };
 
-// The 12-byte header a row holds in place of a long value.
+// The header a row holds in place of a long value.
 struct LvalHeader {
   uint32_t length = 0;
-  uint16_t flags = 0;  // the u16 at 2: exactly 0x8000 inline, 0x4000 one row, else a chain
+  uint16_t flags = 0;  // exactly inline, exactly one row, or else a chain
   LvalRef first;
 
-  bool Inline() const { return flags == kInlineFlags && first.page == 0; }
-  bool OneRow() const { return flags == kOneRowFlags; }
+  bool Inline() const { return flags == jet::kLongValueInline && first.page == 0; }
+  bool OneRow() const { return flags == jet::kLongValueOneRow; }
 };
 
 bool ReadHeader(const ByteView& page, int32_t offset, LvalHeader& out) {
   if (offset < 0) return false;
   const size_t at = static_cast<size_t>(offset);
   uint32_t lengthAndKind = 0;
-  if (!page.u32(at, lengthAndKind) || !page.u16(at + 2, out.flags) || !page.u8(at + 4, out.first.row) ||
-      !page.u24(at + 5, out.first.page)) {
+  if (!page.u32(at, lengthAndKind) || !page.u16(at + jet::kLongValueFlagsAt, out.flags) ||
+      !page.u8(at + jet::kLongValueRowAt, out.first.row) || !page.u24(at + jet::kLongValuePageAt, out.first.page)) {
     return false;
   }
-  out.length = lengthAndKind & kLengthBits;
+  out.length = lengthAndKind & jet::kLongValueLengthBits;
   return true;
 }
 
@@ -105,7 +98,7 @@ bool ReadLvalRow(MdbParent& engine, const LongValueLayout& layout, LvalRef at, B
 // A chain row: its link to the next row and its segment of the value.
 bool SplitChainRow(const ByteView& row, LvalRef& next, ByteView& segment) {
   if (!row.u8(0, next.row) || !row.u24(1, next.page)) return false;
-  segment = row.sub(kLinkSize, row.size() - kLinkSize);
+  segment = row.sub(jet::kLongValueLinkSize, row.size() - jet::kLongValueLinkSize);
   return true;
 }
 
@@ -183,7 +176,7 @@ bool HasByteBelow0x80(const ByteView& page, int32_t from) {
 
 // The inline bytes after the header, when they lie wholly inside the page.
 bool InlineBytes(const ByteView& page, const MdbFieldValue& value, const LvalHeader& header, ByteView& out) {
-  const size_t at = static_cast<size_t>(value.offset) + kHeaderSize;
+  const size_t at = static_cast<size_t>(value.offset) + jet::kLongValueHeaderSize;
   if (!page.contains(at, header.length)) return false;
   out = page.sub(at, header.length);
   return true;
@@ -224,8 +217,8 @@ std::u16string ReadLvalSegmentTextShared(MdbParent& engine, const LongValueLayou
     return u"";
   }
   // Only a Memo held whole in one row has no link to a next row in front of it.
-  const bool wholeRow = column >= 0 && engine.ColumnType(static_cast<size_t>(column)) == kMemoType &&
-                        static_cast<uint16_t>(flags) == kOneRowFlags;
+  const bool wholeRow = column >= 0 && engine.ColumnType(static_cast<size_t>(column)) == jet::kTypeMemo &&
+                        static_cast<uint16_t>(flags) == jet::kLongValueOneRow;
   LvalRef next;
   ByteView segment;
   if (!wholeRow) bytes = SplitChainRow(bytes, next, segment) ? segment : ByteView();
@@ -302,7 +295,7 @@ bool CopyLvalSegmentShared(MdbParent& engine, const LongValueLayout& layout, Mdb
     return false;
   }
   ByteView segment = bytes;
-  if (static_cast<uint16_t>(flags) != kOneRowFlags && !SplitChainRow(bytes, next, segment)) return false;
+  if (static_cast<uint16_t>(flags) != jet::kLongValueOneRow && !SplitChainRow(bytes, next, segment)) return false;
   return segment.empty() || AppendToGather(engine, *value, segment) > 0;
 }
 

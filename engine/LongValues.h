@@ -4,11 +4,11 @@
 // the same names call these; the calls these make back into the engine (page
 // reads, text decoding) go through its interface.
 //
-// The length in a value's 12-byte header is authoritative. A value that is not
-// inline lies in one long-value row, or in a chain of rows, each beginning with
-// its 4-byte link to the next (row number, 24-bit page; page 0 ends the chain) in
-// both generations; exactly the header's length is gathered along the links, and
-// a chain that ends early gives what it held and a line in the log.
+// The length in a value's header is authoritative. A value that is not inline lies
+// in one long-value row, or in a chain of rows, each beginning with its link to the
+// next (row number, 24-bit page; page 0 ends the chain) in both generations
+// (engine/format/JetLayout.h); exactly the header's length is gathered along the
+// links, and a chain that ends early gives what it held and a line in the log.
 #include <string>
 
 #include "engine/LongValueLayout.h"
@@ -20,7 +20,8 @@ class MdbParent;
 // The text of the value whose header the row keeps, decoded whole.
 std::u16string ReadMemoValueShared(MdbParent& engine, const LongValueLayout& layout, int column, MdbFieldValue* row,
                                    int page);
-// The text of one long-value row: after its link, or all of it for a Memo in one row (flags 0x4000).
+// The text of one long-value row: after its link, or all of it for a Memo held whole
+// in one row (flags jet::kLongValueOneRow).
 std::u16string ReadLvalSegmentTextShared(MdbParent& engine, const LongValueLayout& layout, MdbFieldValue* row,
                                          int column, int flags, int page, int rowIndex);
 // The page that the link of the page's first row names; 0 when there is none.

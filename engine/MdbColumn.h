@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/Jet3ColumnDescriptor.h"
-#include "engine/Jet4ColumnDescriptor.h"
 #include "engine/MdbColumnName.h"
+#include "engine/jet3/Jet3ColumnDescriptor.h"
+#include "engine/jet4/Jet4ColumnDescriptor.h"
 
 // One loaded column: its descriptor exactly as on disk, and its name.
 template <class Descriptor>

@@ -12,6 +12,14 @@ bool MdbParent::CurrentPageIsStale() {
 
 unsigned MdbParent::HeaderColumnCount() const { return LoadsJet3() ? m_hdr3.columnCount : m_hdr4.columnCount; }
 
+void MdbParent::SetHeaderColumnCount(uint16_t count) {
+  if (LoadsJet3()) {
+    m_hdr3.columnCount = count;
+  } else {
+    m_hdr4.columnCount = count;
+  }
+}
+
 uint32_t MdbParent::HeaderRowCount() const { return LoadsJet3() ? m_hdr3.rowCount : m_hdr4.rowCount; }
 
 size_t MdbParent::LoadedColumnCount() const { return LoadsJet3() ? m_vecColumns3.size() : m_vecColumns4.size(); }
@@ -23,4 +31,12 @@ size_t MdbParent::RowValueCount() const { return std::max<size_t>(HeaderColumnCo
 uint8_t MdbParent::ColumnType(size_t column) const {
   if (column >= LoadedColumnCount()) return 0;
   return LoadsJet3() ? m_vecColumns3[column].desc.type : m_vecColumns4[column].desc.type;
+}
+
+const std::u16string& MdbParent::LoadedColumnName(size_t column) const {
+  return LoadsJet3() ? m_vecColumns3[column].name.name : m_vecColumns4[column].name.name;
+}
+
+std::u16string& MdbParent::LoadedColumnName(size_t column) {
+  return LoadsJet3() ? m_vecColumns3[column].name.name : m_vecColumns4[column].name.name;
 }

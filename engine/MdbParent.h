@@ -8,10 +8,6 @@
 #include "engine/BrokenValueLog.h"
 #include "engine/BufferedPage.h"
 #include "engine/DamageLog.h"
-#include "engine/Jet3LogicalIndexEntry.h"
-#include "engine/Jet3TableHeader.h"
-#include "engine/Jet4LogicalIndexEntry.h"
-#include "engine/Jet4TableHeader.h"
 #include "engine/MdbBlob.h"
 #include "engine/MdbColumn.h"
 #include "engine/MdbFieldValue.h"
@@ -21,6 +17,10 @@
 #include "engine/OwnedPagesMap.h"
 #include "engine/PageCensus.h"
 #include "engine/RowBlocks.h"
+#include "engine/jet3/Jet3LogicalIndexEntry.h"
+#include "engine/jet3/Jet3TableHeader.h"
+#include "engine/jet4/Jet4LogicalIndexEntry.h"
+#include "engine/jet4/Jet4TableHeader.h"
 #include "platform/core/CFile.h"
 #include "platform/core/WinTypes.h"
 
@@ -98,6 +98,7 @@ class MdbParent {
   // The loaded definition, read from the header and column list of the engine's own
   // generation (m_hdr3 and m_vecColumns3, or m_hdr4 and m_vecColumns4).
   unsigned HeaderColumnCount() const;
+  void SetHeaderColumnCount(uint16_t count);
   uint32_t HeaderRowCount() const;
   size_t LoadedColumnCount() const;
   // The columns both the header counts and the list describes: those whose values
@@ -108,6 +109,10 @@ class MdbParent {
   size_t RowValueCount() const;
   // A loaded column's type byte; 0 for a column the list does not hold.
   uint8_t ColumnType(size_t column) const;
+  // A loaded column's name as the definition gave it (or its replacement);
+  // column < LoadedColumnCount().
+  const std::u16string& LoadedColumnName(size_t column) const;
+  std::u16string& LoadedColumnName(size_t column);
 
   // Engine state, in declaration order. The main frame reads and writes some of it
   // directly (the definition row and column counts, the back pointer, the key...).

@@ -1,12 +1,13 @@
 #pragma once
 #include "engine/MdbParent.h"
+#include "engine/jet4/Jet4Layout.h"
 
 // The Jet 4 / ACE engine: 4096-byte pages. Its bodies are spread over files by
 // topic (Mdb_Info_pages.cpp, ...); what it shares with the Jet 3 engine lives in
 // shared functions.
 class Mdb_Info : public MdbParent {
  public:
-  static constexpr unsigned kPageSize = 4096;
+  static constexpr unsigned kPageSize = jet4::kPageSize;
 
   Mdb_Info();
   ~Mdb_Info() override;

@@ -4,10 +4,10 @@
 
 namespace {
 
-const TextExportLayout kTextExport{
+constexpr TextExportLayout kTextExport{
     .progressBeforeFields = false,
     .finishWithRange = false,
-    .rowsPerPage = 2040,  // ReadRowOnPage reads rows 0 to 2039
+    .rowsPerPage = jet4::kRowsPerPage,
 };
 
 }  // namespace
@@ -24,7 +24,7 @@ bool Mdb_Info::OpenTextExportFile(uint8_t tabSeparated, std::u16string tableName
 void Mdb_Info::CreateOutputFile(std::u16string path, CFile& file, int) { CreateOutputFileShared(path, file); }
 
 bool Mdb_Info::WriteColumnHeaderLine(std::u16string separator, CFile& file) {
-  return WriteColumnHeaderLineShared(*this, m_hdr4.columnCount, separator, file);
+  return WriteColumnHeaderLineShared(*this, separator, file);
 }
 
 void Mdb_Info::WriteCsvField(std::u16string value, int endOfRow) {

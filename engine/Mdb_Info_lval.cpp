@@ -7,7 +7,7 @@
 namespace {
 
 const LongValueLayout kLongValues{
-    .pages = kJet4Geometry,
+    .pages = jet4::kPages,
     .oleLimit = 50'000'000,
     .oleHeaderNeedsLowByte = false,
 };

@@ -8,18 +8,9 @@
 
 namespace {
 
-constexpr int64_t kPage = Mdb_Info::kPageSize;
-// Place of a row's variable-column index that stands for no entry at all.
-constexpr unsigned kNoVariableEntry = 255;
+constexpr int64_t kPage = jet4::kPageSize;
 
-bool HasVariableColumns(const std::vector<MdbColumn4>& columns, size_t listed) {
-  for (size_t i = 0; i < listed; ++i)
-    if (!(columns[i].desc.flags & 1)) return true;
-  return false;
-}
-
-// A row's layout as it stores it: u16 column count, fixed data, variable data, then
-// (tables with variable columns) the u16 offsets o(V) .. o(0), u16 V and the bitmap.
+// A row's layout as it stores it (Jet4Layout.h).
 RowShape ShapeOf(ByteView page, const RowSlot& slot, bool variableTable) {
   RowShape shape;
   if (slot.Empty() || slot.start < 0) return shape;
@@ -28,7 +19,7 @@ RowShape ShapeOf(ByteView page, const RowSlot& slot, bool variableTable) {
   if (row.empty() || !row.u16(0, columns) || columns == 0) return shape;
   shape.length = row.size();
   shape.storedColumns = columns;
-  shape.fixedAreaAt = 2;
+  shape.fixedAreaAt = jet4::kFixedDataAt;
   const size_t bitmapBytes = (columns + 7u) / 8u;
   if (bitmapBytes > shape.length) return shape;
   shape.bitmap = row.sub(shape.length - bitmapBytes, bitmapBytes);
@@ -48,33 +39,23 @@ RowShape ShapeOf(ByteView page, const RowSlot& slot, bool variableTable) {
   return shape;
 }
 
-// Whether a deleted row's bytes form a row of the loaded table.
 bool DeletedRowFits(MdbParent& engine, ByteView page, const RowSlot& slot) {
-  const size_t listed = std::min<size_t>(engine.m_hdr4.columnCount, engine.m_vecColumns4.size());
-  const std::vector<ShapeColumn> columns = ShapeColumnsOf(engine.m_vecColumns4, listed);
-  const unsigned most = MaxRowColumns(engine.m_hdr4.maxColumns, engine.m_hdr4.columnCount, columns);
-  const bool variableTable = HasVariableColumns(engine.m_vecColumns4, listed);
-  return RowFitsColumns(ShapeOf(page, slot, variableTable), columns, most);
+  return DeletedRowFitsShared(engine.m_hdr4, engine.m_vecColumns4, ShapeOf, page, slot);
 }
 
 }  // namespace
 
-MdbFieldValue* Mdb_Info::ReadRowOnPage(int row) {
-  // Rows past the directory are refused before the page is read: a damaged row
-  // count can ask for tens of thousands of them.
-  if (row < 0 || 2 * static_cast<int64_t>(row) + 16 >= kPage) return nullptr;
-  return ReadRowOnPageShared(*this, kJet4Geometry, row, DeletedRowFits);
-}
+MdbFieldValue* Mdb_Info::ReadRowOnPage(int row) { return ReadRowOnPageShared(*this, jet4::kPages, row, DeletedRowFits); }
 
 MdbFieldValue* Mdb_Info::CrackRow(int64_t rowStart, int64_t rowEnd) {
   const unsigned columnCount = m_hdr4.columnCount;
-  if (columnCount == 0 || columnCount > 255) return nullptr;
+  if (columnCount == 0 || columnCount > jet::kMostColumns) return nullptr;
   const uint64_t start = static_cast<uint64_t>(rowStart);
   const uint64_t end = static_cast<uint64_t>(rowEnd);
   if (start > kPage - 2 || !ReadPage(m_nCurPage)) return nullptr;
   const ByteView page(m_pPageBuf, kPage);
 
-  RowBlocks::Row row = AllocateRow(*this, kJet4Geometry, rowStart, rowEnd);
+  RowBlocks::Row row = AllocateRow(*this, jet4::kPages, rowStart, rowEnd);
   MdbFieldValue* const values = row.values;
   if (!values) return nullptr;
   const size_t listed = ReadableColumnCount();
@@ -95,7 +76,7 @@ MdbFieldValue* Mdb_Info::CrackRow(int64_t rowStart, int64_t rowEnd) {
     }
     const Jet4ColumnDescriptor& desc = m_vecColumns4[i].desc;
     value.isNull = !NullBitmapBitSet(bitmap, desc.columnNumber);
-    value.isFixed = desc.flags & 1;
+    value.isFixed = desc.flags & jet::kFixedLengthColumn;
     if (value.isFixed) value.length = desc.length;
     else anyVariable = true;
   }
@@ -116,19 +97,20 @@ MdbFieldValue* Mdb_Info::CrackRow(int64_t rowStart, int64_t rowEnd) {
   for (size_t i = 0; i < listed; ++i) {
     const Jet4ColumnDescriptor& desc = m_vecColumns4[i].desc;
     MdbFieldValue& value = values[i];
-    if (desc.flags & 1) {
+    if (desc.flags & jet::kFixedLengthColumn) {
       // Rows written before a column was added hold fewer columns than the table.
       if (desc.columnNumber >= storedColumns) {
         MarkMissing(value);
         continue;
       }
       value.offset = static_cast<int32_t>(start + desc.fixedOffset);
-      if (desc.length > 0) value.data = CopyValueBytes(row, page, start + 2 + desc.fixedOffset, desc.length, 2);
+      if (desc.length > 0)
+        value.data = CopyValueBytes(row, page, start + jet4::kFixedDataAt + desc.fixedOffset, desc.length, 2);
       continue;
     }
 
     const unsigned varIndex = desc.varIndex;
-    if (varIndex == kNoVariableEntry) continue;
+    if (varIndex == jet4::kNoVariableEntry) continue;
     if (varIndex >= variableCount) {
       MarkMissing(value);
       continue;

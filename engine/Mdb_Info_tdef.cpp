@@ -2,31 +2,31 @@
 #include <algorithm>
 
 #include "engine/ColumnList.h"
-#include "engine/DefinitionChain.h"
 #include "engine/IndexSection.h"
 #include "engine/Mdb_Info.h"
 #include "engine/NameRules.h"
+#include "engine/TableDefinition.h"
 #include "platform/core/WideText.h"
 
 namespace {
 
-constexpr size_t kHeaderOffset = 8;
-constexpr uint64_t kFirstSlotOffset = 63;
-constexpr uint64_t kRealIndexSlotSize = 12;
-constexpr uint32_t kRealIndexMarker = 1923;
-constexpr size_t kRealIndexEntrySize = 52;
-constexpr size_t kIndexNameLongest = 511;
-constexpr unsigned kSortedColumnLimit = 255;
+constexpr TableDefinitionLayout kDefinitions{
+    .pageSize = jet4::kPageSize,
+    .realIndexSlotsAt = jet4::kRealIndexSlotsAt,
+    .realIndexSlotSize = jet4::kRealIndexSlotSize,
+    .names = {.lengthBytes = jet4::kNameLengthBytes, .longestName = jet4::kLongestColumnName,
+              .decode = DecodeUtf16Name},
+};
 
 // Real indexes, logical entries and index names, then one index record per
 // logical entry that finds a name.
-void ReadIndexSection(Mdb_Info& engine, ByteView definition, uint64_t at, int tdefPage) {
+void ReadIndexSection(MdbParent& engine, ByteView definition, uint64_t at, int tdefPage) {
   const Jet4TableHeader& header = engine.m_hdr4;
 
   engine.m_vecRealIdx.clear();
-  for (uint32_t n = 0; n < header.realIndexCount; ++n, at += kRealIndexEntrySize) {
+  for (uint32_t n = 0; n < header.realIndexCount; ++n, at += jet4::kRealIndexEntrySize) {
     uint32_t marker = 0;
-    if (!definition.u32(at, marker) || marker != kRealIndexMarker) break;
+    if (!definition.u32(at, marker) || marker != jet4::kRealIndexMarker) break;
     engine.m_vecRealIdx.push_back(ReadRealIndexMap(definition, at + 4));
   }
 
@@ -45,7 +45,7 @@ void ReadIndexSection(Mdb_Info& engine, ByteView definition, uint64_t at, int td
     ByteView bytes = length >= 1 ? definition.sub(at + 2, static_cast<size_t>(length)) : ByteView();
     // A bad length is not stepped over, so every later entry reads it again and
     // is missing too.
-    if (length < 1 || static_cast<size_t>(length) > kIndexNameLongest || bytes.empty()) break;
+    if (length < 1 || static_cast<size_t>(length) > jet4::kLongestIndexName || bytes.empty()) break;
     std::u16string name = text::Trim(DecodeUtf16Name(bytes));
     if (!name.empty()) engine.m_vecIndexNames.push_back(std::move(name));
     at += 2 + static_cast<size_t>(length);
@@ -58,8 +58,8 @@ void ReadIndexSection(Mdb_Info& engine, ByteView definition, uint64_t at, int td
     const Jet4LogicalIndexEntry& logical = engine.m_vecLogicalIdx4[x];
     const int32_t real = logical.realIndex;
     MdbIndex index;
-    if (logical.flags & 1) index.primary = index.unique = 1;
-    if (logical.flags & 2) index.foreignKey = 1;
+    if (logical.flags & jet::kPrimaryKeyIndex) index.primary = index.unique = 1;
+    if (logical.flags & jet::kForeignKeyIndex) index.foreignKey = 1;
     if (real >= 0 && static_cast<size_t>(real) < engine.m_vecIndexNames.size()) index.name = engine.m_vecIndexNames[x];
     if (real >= 0 && static_cast<size_t>(real) < engine.m_vecRealIdx.size()) {
       index.columns = IndexColumnText(engine.m_vecColumns4, engine.m_vecRealIdx[real], true, index.unique);
@@ -73,31 +73,7 @@ void ReadIndexSection(Mdb_Info& engine, ByteView definition, uint64_t at, int td
 }  // namespace
 
 bool Mdb_Info::LoadTableDefinition(int page) {
-  m_vecColumns4.clear();
-  if (page < 0 || static_cast<uint64_t>(page) > m_nPageCount) return false;
-  std::vector<uint8_t> buffer;
-  ChainBreak broken;
-  if (!ReadDefinitionChain(*this, kPageSize, page, buffer, &broken)) return false;
-  const ByteView definition(buffer.data(), buffer.size());
-
-  definition.copy(kHeaderOffset, sizeof m_hdr4, &m_hdr4);
-  const uint64_t descriptorStart = kFirstSlotOffset + kRealIndexSlotSize * m_hdr4.realIndexCount;
-  const unsigned columnCount = m_hdr4.columnCount;
-  if (columnCount == 0 || descriptorStart > kPageSize) return false;
-
-  uint64_t sectionStart = 0;
-  if (!ReadColumnList(definition, descriptorStart, columnCount, m_nFileLength, kJet4NameEntries, m_vecColumns4,
-                      sectionStart)) {
-    return false;
-  }
-  // A chain cut short loses what lay behind the cut: with the column names read
-  // whole that is the index section, which is read as far as it goes.
-  TellDefinitionDamage(*this, page, broken, sectionStart <= definition.size());
-  if (m_bLoadIndexes) ReadIndexSection(*this, definition, sectionStart, page);
-
-  if (columnCount < kSortedColumnLimit) SortColumnsByNumber();
-  m_nPageRows = static_cast<uint16_t>(m_hdr4.rowCount);
-  return true;
+  return LoadTableDefinitionShared(*this, kDefinitions, page, m_hdr4, m_vecColumns4, ReadIndexSection);
 }
 
 void Mdb_Info::SortColumnsByNumber() {
@@ -106,12 +82,9 @@ void Mdb_Info::SortColumnsByNumber() {
 
 std::u16string Mdb_Info::StripInvalidNameChars(std::u16string name) { return StripInvalidNameCharsShared(name); }
 
-std::u16string Mdb_Info::GetColumnName(int column) { return ColumnNameAt(m_vecColumns4, column); }
+std::u16string Mdb_Info::GetColumnName(int column) { return ColumnNameShared(*this, column); }
 
-int Mdb_Info::FindColumnIndex(int tdefPage, std::u16string name) {
-  if (!LoadTableDefinition(tdefPage)) return -1;
-  return FindColumnPosition(m_vecColumns4, m_hdr4.columnCount, name);
-}
+int Mdb_Info::FindColumnIndex(int tdefPage, std::u16string name) { return FindColumnIndexShared(*this, tdefPage, name); }
 
 int Mdb_Info::FindNameColumn(int tdefPage) { return FindColumnIndex(tdefPage, u"Name"); }
 int Mdb_Info::FindIdColumn(int tdefPage) { return FindColumnIndex(tdefPage, u"Id"); }

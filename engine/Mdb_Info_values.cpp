@@ -2,37 +2,40 @@
 #include "engine/DecimalDigits.h"
 #include "engine/FieldFormatter.h"
 #include "engine/Mdb_Info.h"
-#include "engine/RowValues.h"
 #include "engine/TextDecoding.h"
 
 namespace {
 
-constexpr FormatterRules kJet4Rules{510, false, false, true};
-// Descriptor byte 16: both bits mark an ACE calculated column.
-constexpr uint8_t kCalculatedBits = 0xC0;
+constexpr FormatterRules kJet4Rules{
+    .longestShortValue = jet4::kLongestShortValue,
+    .emptyWithoutData = false,
+    .oleTextNeedsValue = false,
+    .hasNumeric = true,
+};
 
 }  // namespace
 
 std::u16string Mdb_Info::FormatFieldValue(unsigned column, MdbFieldValue* row, int page, int mode) {
   if (!row || column >= m_vecColumns4.size()) return u"";
   const Jet4ColumnDescriptor& desc = m_vecColumns4[column].desc;
-  const ColumnFacts facts{static_cast<int8_t>(desc.type), desc.scale, (desc.flags2 & kCalculatedBits) == kCalculatedBits};
+  const ColumnFacts facts{
+      .type = static_cast<int8_t>(desc.type),
+      .scale = desc.scale,
+      .calculated = (desc.flags2 & jet4::kCalculatedColumnBits) == jet4::kCalculatedColumnBits,
+  };
   return FormatFieldText(*this, kJet4Rules, facts, column, row, page, mode);
 }
 
 std::u16string Mdb_Info::FormatCurrencyValue(MdbFieldValue* row, int column) {
-  if (!row || column < 0) return u" ";
-  return CurrencyText(StoredValueBytes(row[column]));
+  return FormatCurrencyValueShared(row, column);
 }
 
 std::u16string Mdb_Info::FormatDateTimeValue(MdbFieldValue* row, int column) {
-  if (!row || column < 0) return u" ";
-  return DateTimeValueText(row[column]);
+  return FormatDateTimeValueShared(row, column);
 }
 
 std::u16string Mdb_Info::DecodeTextValue(MdbFieldValue* row, int column, int) {
-  if (!row || column < 0 || !row[column].data || row[column].length < 0) return u" ";
-  return DecodeJet4Text(StoredValueBytes(row[column]));
+  return DecodeTextValueShared(row, column, DecodeJet4Text);
 }
 
 int Mdb_Info::MultiplyDecimalDigits(uint8_t* accumulator, int multiplier, const uint8_t* digits) {

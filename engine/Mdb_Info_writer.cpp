@@ -1,5 +1,4 @@
 // The new-database writer of the Jet 4 / ACE engine.
-#include "engine/FieldFormatter.h"
 #include "engine/Mdb_Info.h"
 #include "engine/NewDatabaseWriter.h"
 
@@ -11,17 +10,12 @@ const NewDatabaseLayout kJet4Writer{
     .stopsBeforeRecordset = false,
     .endsTableWithRange = false,
     .enablesTreeFirst = false,
-    .columnCount = [](const MdbParent& engine) -> uint16_t { return engine.m_hdr4.columnCount; },
-    .setColumnCount = [](MdbParent& engine, uint16_t count) { engine.m_hdr4.columnCount = count; },
-    .columnsLoaded = [](const MdbParent& engine) { return engine.m_vecColumns4.size(); },
-    .columnType = [](const MdbParent& engine, size_t c) { return engine.m_vecColumns4[c].desc.type; },
-    .storedName = [](MdbParent& engine, size_t c) -> std::u16string& { return engine.m_vecColumns4[c].name.name; },
     .decimalDigits =
         [](const MdbParent& engine, size_t c, uint8_t& precision, uint8_t& scale) {
           const Jet4ColumnDescriptor& desc = engine.m_vecColumns4[c].desc;
           precision = desc.precision;
           scale = desc.scale;
-          return desc.type == kTypeNumeric;
+          return desc.type == jet::kTypeNumeric;
         },
 };
 

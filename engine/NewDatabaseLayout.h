@@ -1,6 +1,6 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <string>
 
 class MdbParent;
 
@@ -23,13 +23,6 @@ struct NewDatabaseLayout {
   // message carries lastIndex rather than lastIndex + 1 (Jet 3).
   bool enablesTreeFirst;
 
-  // The loaded definition: its column count (which BuildCreateTableSql may set to
-  // 0), and each column's type byte and stored name.
-  uint16_t (*columnCount)(const MdbParent& engine);
-  void (*setColumnCount)(MdbParent& engine, uint16_t count);
-  size_t (*columnsLoaded)(const MdbParent& engine);
-  uint8_t (*columnType)(const MdbParent& engine, size_t column);
-  std::u16string& (*storedName)(MdbParent& engine, size_t column);
   // A Numeric column's precision and scale as its descriptor gives them; false for
   // any other column. Null where the generation has no Numeric type (Jet 3).
   bool (*decimalDigits)(const MdbParent& engine, size_t column, uint8_t& precision, uint8_t& scale);

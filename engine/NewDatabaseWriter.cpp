@@ -8,6 +8,7 @@
 
 #include "engine/MdbHost.h"
 #include "engine/MdbParent.h"
+#include "engine/format/JetLayout.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/WideText.h"
 #include "platform/core/WindowHandles.h"
@@ -246,17 +247,18 @@ void WriterProgress(MdbParent& engine, UINT message, uint64_t wParam, uint64_t l
 
 std::u16string BuildCreateTableSqlShared(MdbParent& engine, const NewDatabaseLayout& layout,
                                          const std::u16string& tableName) {
-  // More than 255 columns: the statement lists none, and no value is written.
-  if (layout.columnCount(engine) > 255) layout.setColumnCount(engine, 0);
+  // More columns than a table can have: the statement lists none, and no value is
+  // written.
+  if (engine.HeaderColumnCount() > jet::kMostColumns) engine.SetHeaderColumnCount(0);
   std::u16string sql = u"Create TABLE  " + BracketName(tableName) + u"(";
-  const size_t columns = WrittenColumnCount(engine, layout);
+  const size_t columns = engine.ReadableColumnCount();
   for (size_t i = 0; i < columns; ++i) {
-    const std::u16string name = WrittenFieldName(engine, layout, i);
+    const std::u16string name = WrittenFieldName(engine, i);
     // Later columns of the same stored name get their "_" before their own turn.
-    const std::u16string stored = layout.storedName(engine, i);
+    const std::u16string stored = engine.LoadedColumnName(i);
     for (size_t j = 0; j < columns; ++j)
-      if (j != i && layout.storedName(engine, j) == stored) layout.storedName(engine, j) += u"_";
-    sql += BracketName(name) + u" " + engine.GetSqlTypeName(layout.columnType(engine, i)) +
+      if (j != i && engine.LoadedColumnName(j) == stored) engine.LoadedColumnName(j) += u"_";
+    sql += BracketName(name) + u" " + engine.GetSqlTypeName(engine.ColumnType(i)) +
            DecimalDigits(engine, layout, i) + u",";
   }
   while (!sql.empty() && sql.back() == u',') sql.pop_back();
@@ -264,11 +266,13 @@ std::u16string BuildCreateTableSqlShared(MdbParent& engine, const NewDatabaseLay
 }
 
 std::u16string SqlTypeNameShared(uint8_t columnType, const char16_t* numericWord) {
+  // By type byte, from 0 to Memo.
   static const char16_t* const kWords[] = {u"text",     u"YesNO",     u"Byte",   u"Integer", u"Long",
                                            u"Currency", u"float",     u"double", u"date",    u"binary",
                                            u"text",     u"OleObject", u"Memo"};
+  static_assert(std::size(kWords) == jet::kTypeMemo + 1);
   if (columnType < std::size(kWords)) return kWords[columnType];
-  if (columnType == 16) return numericWord;
+  if (columnType == jet::kTypeNumeric) return numericWord;
   return u"text";
 }
 

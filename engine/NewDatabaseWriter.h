@@ -20,7 +20,7 @@ bool SaveToDatabaseShared(MdbParent& engine, const NewDatabaseLayout& layout, st
                           const std::vector<MdbTableEntry>& tables, int lastIndex);
 std::u16string BuildCreateTableSqlShared(MdbParent& engine, const NewDatabaseLayout& layout,
                                          const std::u16string& tableName);
-// The type words of CREATE TABLE; `numericWord` is the word of type 16.
+// The type words of CREATE TABLE; `numericWord` is the word of Numeric columns.
 std::u16string SqlTypeNameShared(uint8_t columnType, const char16_t* numericWord);
 std::u16string MakeRecoveredFileNameShared(const std::u16string& path);
 std::u16string MakeRepairFileNameShared(const std::u16string& path);
@@ -47,9 +47,9 @@ void WriterProgress(MdbParent& engine, UINT message, uint64_t wParam, uint64_t l
 enum class TableCreation { Created, Refused, RetryRefused };
 TableCreation CreateTableShared(MdbParent& engine, CDaoDatabase& db, std::u16string& name);
 
-// The loaded definition's columns that get a field, and each field's name.
-size_t WrittenColumnCount(MdbParent& engine, const NewDatabaseLayout& layout);
-std::u16string WrittenFieldName(MdbParent& engine, const NewDatabaseLayout& layout, size_t column);
+// The field name of a loaded column; the loaded definition's columns that get a
+// field are its ReadableColumnCount().
+std::u16string WrittenFieldName(MdbParent& engine, size_t column);
 
 // What one table's rows came to (NewDatabaseWriter_rows.cpp).
 struct TableRows {

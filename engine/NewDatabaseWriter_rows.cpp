@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/CrackedRow.h"
-#include "engine/FieldFormatter.h"
 #include "engine/MdbHost.h"
 #include "engine/MdbParent.h"
 #include "engine/NewDatabaseWriter.h"
+#include "engine/format/JetLayout.h"
 #include "platform/core/ByteView.h"
 #include "platform/core/WideText.h"
 #include "platform/core/WindowHandles.h"
@@ -75,16 +75,16 @@ void SetOleField(MdbParent& engine, CDaoRecordset& rs, int field, MdbFieldValue&
 // character in the file (at most 3 bytes in any encoding) that reads as a blank is
 // that blank, and is written.
 bool IsOneCharacterText(uint8_t type, const MdbFieldValue& value) {
-  return type == kTypeText && value.data && !value.isNull && value.length >= 1 && value.length <= 3;
+  return type == jet::kTypeText && value.data && !value.isNull && value.length >= 1 && value.length <= 3;
 }
 
 enum class RowResult { Stored, Empty, Refused, Stopped };
 
 // Step 5.9: one row. A stop while its fields are set leaves it out: half a row would
 // read as a row whose other fields are empty.
-RowResult WriteRow(MdbParent& engine, const NewDatabaseLayout& layout, MdbHost& host, CDaoRecordset& rs,
-                   const std::vector<int>& fields, MdbFieldValue* row) {
-  const size_t columns = WrittenColumnCount(engine, layout);
+RowResult WriteRow(MdbParent& engine, MdbHost& host, CDaoRecordset& rs, const std::vector<int>& fields,
+                   MdbFieldValue* row) {
+  const size_t columns = engine.ReadableColumnCount();
   RowResult result = RowResult::Stored;
   try {
     rs.AddNew();
@@ -94,17 +94,17 @@ RowResult WriteRow(MdbParent& engine, const NewDatabaseLayout& layout, MdbHost& 
         result = RowResult::Stopped;
         break;
       }
-      const uint8_t type = layout.columnType(engine, c);
+      const uint8_t type = engine.ColumnType(c);
       const bool blankIsValue = IsOneCharacterText(type, row[c]);
       const std::u16string text =
           engine.FormatFieldValue(static_cast<unsigned>(c), row, engine.m_nCurPage, FormatInsert);
-      const bool isEmpty = type == kTypeYesNo ? text == u"0" : (text.empty() || (text == u" " && !blankIsValue));
+      const bool isEmpty = type == jet::kTypeYesNo ? text == u"0" : (text.empty() || (text == u" " && !blankIsValue));
       if (isEmpty) {
         ++empty;
         continue;
       }
       const int field = c < fields.size() ? fields[c] : -1;
-      if (type == kTypeOle) {
+      if (type == jet::kTypeOle) {
         SetOleField(engine, rs, field, row[c]);
       } else {
         SetField(rs, field, text);
@@ -113,7 +113,7 @@ RowResult WriteRow(MdbParent& engine, const NewDatabaseLayout& layout, MdbHost& 
     }
     // The pending record is abandoned by the next AddNew or by Close.
     if (result != RowResult::Stopped) {
-      if (empty != layout.columnCount(engine))
+      if (empty != engine.HeaderColumnCount())
         rs.Update();
       else
         result = RowResult::Empty;
@@ -132,10 +132,10 @@ class DeletedRowsTable {
                    const std::vector<std::u16string>& fieldNames)
       : m_engine(engine), m_db(db), m_rs(&db), m_tableName(tableName), m_fieldNames(fieldNames) {}
 
-  void Write(const NewDatabaseLayout& layout, MdbHost& host, MdbFieldValue* row) {
+  void Write(MdbHost& host, MdbFieldValue* row) {
     if (m_state == State::NotMade) Make();
     if (m_state == State::Open) {
-      switch (WriteRow(m_engine, layout, host, m_rs, m_fields, row)) {
+      switch (WriteRow(m_engine, host, m_rs, m_fields, row)) {
         case RowResult::Stored:
           ++m_stored;
           break;
@@ -198,12 +198,8 @@ class DeletedRowsTable {
 
 }  // namespace
 
-size_t WrittenColumnCount(MdbParent& engine, const NewDatabaseLayout& layout) {
-  return std::min<size_t>(layout.columnCount(engine), layout.columnsLoaded(engine));
-}
-
-std::u16string WrittenFieldName(MdbParent& engine, const NewDatabaseLayout& layout, size_t column) {
-  std::u16string field = engine.StripInvalidNameChars(layout.storedName(engine, column));
+std::u16string WrittenFieldName(MdbParent& engine, size_t column) {
+  std::u16string field = engine.StripInvalidNameChars(engine.LoadedColumnName(column));
   if (field.size() > kLongestFieldName) field.resize(kLongestFieldName);
   return field;
 }
@@ -222,8 +218,7 @@ TableRows WriteTableRows(MdbParent& engine, const NewDatabaseLayout& layout, CDa
   WriterLog(host, text::Format(kInsertingData, name));
 
   std::vector<std::u16string> fieldNames;
-  for (size_t c = 0; c < WrittenColumnCount(engine, layout); ++c)
-    fieldNames.push_back(WrittenFieldName(engine, layout, c));
+  for (size_t c = 0; c < engine.ReadableColumnCount(); ++c) fieldNames.push_back(WrittenFieldName(engine, c));
   const std::vector<int> fields = FieldPositions(rs, fieldNames);
   DeletedRowsTable deletedRows(engine, db, name, fieldNames);
   engine.m_nSkippedDeletedRows = 0;
@@ -244,10 +239,10 @@ TableRows WriteTableRows(MdbParent& engine, const NewDatabaseLayout& layout, CDa
       if (!row) continue;
       if (row[0].deleted) {
         // Shown deleted rows go beside the table, which keeps exactly its live rows.
-        if (host.m_bShowDeleted != 0) deletedRows.Write(layout, host, row);
+        if (host.m_bShowDeleted != 0) deletedRows.Write(host, row);
         continue;
       }
-      switch (WriteRow(engine, layout, host, rs, fields, row)) {
+      switch (WriteRow(engine, host, rs, fields, row)) {
         case RowResult::Stored:
           ++outcome.stored;
           break;

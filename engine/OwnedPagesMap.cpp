@@ -3,17 +3,11 @@
 #include <climits>
 
 #include "engine/MdbParent.h"
+#include "engine/format/JetLayout.h"
 #include "platform/core/WideText.h"
 
 namespace {
 
-constexpr uint8_t kDataPage = 1;
-constexpr uint8_t kDefinitionPage = 2;
-constexpr uint8_t kUsageBitmapPage = 5;
-constexpr uint16_t kRowFlags = 0xC000;  // deleted, or moved to another page
-constexpr uint16_t kRowOffsetMask = 0x1FFF;
-constexpr size_t kBitmapPageHead = 4;
-constexpr uint8_t kNoType = 0;  // a blank page, or one the scan could not read
 // A sound map lists at least this fraction (1 / kFairShare) of the pages that name
 // its table; the real files at hand list at least two in five.
 constexpr uint64_t kFairShare = 4;
@@ -23,7 +17,7 @@ constexpr char16_t kMapNotUsed[] =
 
 bool ReadPageOfType(MdbParent& engine, const PageGeometry& geometry, uint64_t page, uint8_t type) {
   if (page == 0 || page > INT_MAX || !engine.ReadPage(static_cast<int>(page))) return false;
-  return ByteView(engine.m_pPageBuf, geometry.pageSize).u8or(0, 0) == type;
+  return ByteView(engine.m_pPageBuf, geometry.pageSize).u8or(jet::kPageTypeAt, 0) == type;
 }
 
 // Calls mark(first + n) for every set bit n of the bitmap, low bit first.
@@ -58,23 +52,24 @@ void OwnedPagesMap::Load(MdbParent& engine, const PageGeometry& geometry, int64_
   m_tdefPage = tdefPage;
   const ByteView page(engine.m_pPageBuf, geometry.pageSize);
 
-  if (tdefPage < 0 || !ReadPageOfType(engine, geometry, static_cast<uint64_t>(tdefPage), kDefinitionPage)) return;
+  if (tdefPage < 0 || !ReadPageOfType(engine, geometry, static_cast<uint64_t>(tdefPage), jet::kDefinitionPage)) return;
   uint32_t mapField = 0;
   if (!page.u32(geometry.ownedMapOffset, mapField)) return;
-  const unsigned rowIndex = mapField & 0xFF;
-  if (!ReadPageOfType(engine, geometry, mapField >> 8, kDataPage)) return;
+  const unsigned rowIndex = mapField & jet::kOwnedMapRowBits;
+  if (!ReadPageOfType(engine, geometry, mapField >> jet::kOwnedMapPageShift, jet::kDataPage)) return;
 
-  // The map is one row of that data page; rows run from their offset entry to the
-  // start of the row before them (row 0 to the end of the page).
+  // The map is one row of that data page, neither moved nor deleted; rows run from
+  // their offset entry to the start of the row before them (row 0 to the end of the
+  // page).
   uint16_t rowCount = 0, entry = 0, endEntry = 0;
   if (!page.u16(geometry.rowCountOffset, rowCount) || rowIndex >= rowCount) return;
-  if (!page.u16(geometry.rowTableOffset + 2 * rowIndex, entry) || (entry & kRowFlags)) return;
+  if (!page.u16(geometry.rowTableOffset + 2 * rowIndex, entry) || (entry & jet::kRowFlags)) return;
   size_t end = geometry.pageSize;
   if (rowIndex > 0) {
     if (!page.u16(geometry.rowTableOffset + 2 * (rowIndex - 1), endEntry)) return;
-    end = endEntry & kRowOffsetMask;
+    end = endEntry & jet::kRowOffsetBits;
   }
-  const size_t start = entry & kRowOffsetMask;
+  const size_t start = entry & jet::kRowOffsetBits;
   if (start >= end) return;
   ByteView inPage = page.sub(start, end - start);
   if (inPage.empty()) return;
@@ -85,8 +80,8 @@ void OwnedPagesMap::Load(MdbParent& engine, const PageGeometry& geometry, int64_
   m_owned.assign(engine.m_nPageCount + 1, false);
   bool read = false;
   switch (row.u8or(0, 0xFF)) {
-    case 0: read = ReadInlineMap(row); break;
-    case 1: read = ReadPagedMap(engine, geometry, row); break;
+    case jet::kInlineUsageMap: read = ReadInlineMap(row); break;
+    case jet::kPagedUsageMap: read = ReadPagedMap(engine, geometry, row); break;
     default: break;
   }
   if (read && !AgreesWithOwnerScan(engine, tdefPage)) {
@@ -111,29 +106,31 @@ bool OwnedPagesMap::AgreesWithOwnerScan(const MdbParent& engine, int64_t tdefPag
   }
   for (size_t page = 0; page < m_owned.size() && page < owners.size(); ++page) {
     const uint8_t type = engine.m_pageCensus.TypeOf(page);
-    if (m_owned[page] && type != kNoType && type != kDataPage) return false;
+    // A blank page, or one the scan could not read, says nothing against the map.
+    if (m_owned[page] && type != jet::kBlankPage && type != jet::kDataPage) return false;
   }
   return named == 0 || namedAndListed * kFairShare >= named;
 }
 
-// Type 0: the first page the map covers, then one bit per page.
+// The first page the map covers, then one bit per page.
 bool OwnedPagesMap::ReadInlineMap(ByteView row) {
   uint32_t firstPage = 0;
-  if (!row.u32(1, firstPage)) return false;
-  ForEachSetBit(row.sub(5, row.size() - 5), firstPage, [this](uint64_t p) { Mark(p); });
+  if (!row.u32(jet::kInlineMapFirstPageAt, firstPage)) return false;
+  const ByteView bits = row.sub(jet::kInlineMapBitsAt, row.size() - jet::kInlineMapBitsAt);
+  ForEachSetBit(bits, firstPage, [this](uint64_t p) { Mark(p); });
   return true;
 }
 
-// Type 1: a list of bitmap pages, each covering the same number of pages in turn;
-// 0 stands for a stretch where the table owns nothing.
+// A list of bitmap pages, each covering the same number of pages in turn; 0 stands
+// for a stretch where the table owns nothing.
 bool OwnedPagesMap::ReadPagedMap(MdbParent& engine, const PageGeometry& geometry, ByteView row) {
-  const uint64_t pagesPerBitmap = static_cast<uint64_t>(geometry.pageSize - kBitmapPageHead) * 8;
+  const uint64_t pagesPerBitmap = static_cast<uint64_t>(geometry.pageSize - jet::kUsageBitmapAt) * 8;
   const ByteView page(engine.m_pPageBuf, geometry.pageSize);
   uint32_t bitmapPage = 0;
-  for (size_t j = 0; row.u32(1 + 4 * j, bitmapPage); ++j) {
+  for (size_t j = 0; row.u32(jet::kPagedMapPagesAt + 4 * j, bitmapPage); ++j) {
     if (bitmapPage == 0) continue;
-    if (!ReadPageOfType(engine, geometry, bitmapPage, kUsageBitmapPage)) return false;
-    ByteView bitmap = page.sub(kBitmapPageHead, geometry.pageSize - kBitmapPageHead);
+    if (!ReadPageOfType(engine, geometry, bitmapPage, jet::kUsageBitmapPage)) return false;
+    ByteView bitmap = page.sub(jet::kUsageBitmapAt, geometry.pageSize - jet::kUsageBitmapAt);
     ForEachSetBit(bitmap, j * pagesPerBitmap, [this](uint64_t p) { Mark(p); });
   }
   return true;

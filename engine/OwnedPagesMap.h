@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/PageGeometry.h"
+#include "engine/format/PageGeometry.h"
 #include "platform/core/ByteView.h"
 
 class MdbParent;

@@ -4,36 +4,33 @@
 #include <new>
 #include <vector>
 
+#include "engine/format/JetLayout.h"
+#include "engine/jet3/Jet3Layout.h"
+#include "engine/jet4/Jet4Layout.h"
 #include "platform/core/ByteView.h"
 #include "platform/core/CException.h"
 #include "platform/core/CFile.h"
 
 namespace {
 
-constexpr unsigned kPlaces = 4096;
 // Enough pages to outvote chance, read once at each end of a large file.
 constexpr uint64_t kStretch = 8u << 20;
 
-constexpr uint8_t kDataPage = 1;
-constexpr uint8_t kDefinitionPage = 2;
-constexpr uint8_t kPageMark = 1;       // the second byte of every page Access writes
-constexpr uint16_t kMostFreeSpace = 4096;
+constexpr uint16_t kMostFreeSpace = jet4::kPageSize;
 constexpr uint32_t kPageNumberLimit = 1u << 24;
-constexpr uint32_t kLongValueMark = 0x4C41564C;  // "LVAL"
-constexpr uint16_t kJet3DefinitionMark = 0x4356;  // "VC"
 
 }  // namespace
 
 bool PageAlignment::ShowsSignature(ByteView page) {
-  if (page.u8or(1, 0) != kPageMark) return false;
-  const uint8_t type = page.u8or(0, 0);
-  const uint16_t freeSpace = page.u16or(2, 0xFFFF);
-  const uint32_t field = page.u32or(4, 0);  // a data page's owner, a definition's next page
-  if (type == kDataPage) {
-    return freeSpace <= kMostFreeSpace && (field == kLongValueMark || (field != 0 && field < kPageNumberLimit));
+  if (page.u8or(jet::kPageMarkAt, 0) != jet::kPageMark) return false;
+  const uint8_t type = page.u8or(jet::kPageTypeAt, 0);
+  const uint16_t freeSpace = page.u16or(jet::kFreeSpaceAt, 0xFFFF);
+  const uint32_t link = page.u32or(jet::kPageLinkAt, 0);  // a data page's owner, a definition's next page
+  if (type == jet::kDataPage) {
+    return freeSpace <= kMostFreeSpace && (link == jet::kLongValuePageMark || (link != 0 && link < kPageNumberLimit));
   }
-  if (type == kDefinitionPage) {
-    return (freeSpace <= kMostFreeSpace || freeSpace == kJet3DefinitionMark) && field < kPageNumberLimit;
+  if (type == jet::kDefinitionPage) {
+    return (freeSpace <= kMostFreeSpace || freeSpace == jet3::kDefinitionMark) && link < kPageNumberLimit;
   }
   return false;
 }
@@ -41,7 +38,8 @@ bool PageAlignment::ShowsSignature(ByteView page) {
 void PageAlignment::CountSignatures(const uint8_t* bytes, size_t length, uint64_t fileOffset) {
   const ByteView stretch(bytes, length);
   for (size_t at = 0; at + kSignatureBytes <= length; ++at) {
-    if (stretch.u8or(at + 1, 0) != kPageMark || !ShowsSignature(stretch.sub(at, kSignatureBytes))) continue;
+    if (stretch.u8or(at + jet::kPageMarkAt, 0) != jet::kPageMark) continue;
+    if (!ShowsSignature(stretch.sub(at, kSignatureBytes))) continue;
     ++m_votes[(fileOffset + at) % kPlaces];
     ++m_seen;
   }
@@ -92,5 +90,5 @@ unsigned PageAlignment::PageSize() const {
   if (m_seen == 0) return 0;
   const unsigned best = BestPlace();
   const uint64_t halfWay = m_votes[(best + kPlaces / 2) % kPlaces];
-  return halfWay > 0 && halfWay * 4 >= m_votes[best] ? 2048 : 4096;
+  return halfWay > 0 && halfWay * 4 >= m_votes[best] ? jet3::kPageSize : jet4::kPageSize;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/jet4/Jet4Layout.h"
 #include "platform/core/ByteView.h"
 
 class CFile;
@@ -31,10 +32,14 @@ class PageAlignment {
   static constexpr unsigned kSignatureBytes = 8;
 
  private:
+  // Places are counted modulo the larger page size: pages of the smaller one fall on
+  // both of its halves.
+  static constexpr unsigned kPlaces = jet4::kPageSize;
+
   void CountSignatures(const uint8_t* bytes, size_t length, uint64_t fileOffset);
   // The 4096-byte place with the most votes.
   unsigned BestPlace() const;
 
-  std::array<uint64_t, 4096> m_votes{};  // by file offset modulo 4096
+  std::array<uint64_t, kPlaces> m_votes{};  // by file offset modulo kPlaces
   uint64_t m_seen = 0;
 };

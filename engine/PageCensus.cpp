@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "engine/PageAlignment.h"
+#include "engine/format/JetLayout.h"
+#include "engine/jet3/Jet3Layout.h"
 
 namespace {
-// Pages past 2 GiB are never read, whatever their size.
-constexpr uint64_t kMostPages = (uint64_t{1} << 31) / 2048;
+// Pages past 2 GiB are never read, whatever their size: no more than this many of
+// the smaller ones.
+constexpr uint64_t kMostPages = (uint64_t{1} << 31) / jet3::kPageSize;
 }  // namespace
 
 void PageCensus::Start(uint64_t pageCount) {
@@ -17,6 +20,6 @@ void PageCensus::Start(uint64_t pageCount) {
 }
 
 void PageCensus::Record(uint64_t page, ByteView bytes) {
-  if (page < m_types.size()) m_types[page] = bytes.u8or(0, 0);
+  if (page < m_types.size()) m_types[page] = bytes.u8or(jet::kPageTypeAt, 0);
   if (PageAlignment::ShowsSignature(bytes.sub(0, PageAlignment::kSignatureBytes))) ++m_accessPages;
 }

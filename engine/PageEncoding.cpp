@@ -5,20 +5,20 @@
 #include <vector>
 
 #include "engine/PageReader.h"
+#include "engine/format/JetLayout.h"
 #include "platform/core/ByteView.h"
 #include "platform/core/CException.h"
 #include "platform/core/CFile.h"
 
 namespace {
 
-constexpr uint64_t kCatalogPage = 2;
+constexpr uint64_t kCatalogPage = jet::kCatalogPage;
 constexpr uint64_t kCatalogWeight = 8;
 // Every page of a small file, an even spread of a large one.
 constexpr uint64_t kMostSamples = 256;
 
 bool IsDataOrDefinition(const std::vector<uint8_t>& page) {
-  const uint8_t type = ByteView(page.data(), page.size()).u8or(0, 0);
-  return type == 1 || type == 2;
+  return IsDataOrDefinitionPage(ByteView(page.data(), page.size()).u8or(jet::kPageTypeAt, 0));
 }
 
 }  // namespace

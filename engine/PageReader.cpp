@@ -5,11 +5,10 @@
 
 #include "engine/MdbParent.h"
 #include "engine/Rc4.h"
+#include "engine/format/JetLayout.h"
 #include "platform/core/CException.h"
 
 namespace {
-
-bool IsDataOrDefinition(uint8_t type) { return type == 1 || type == 2; }
 
 // The page's bytes, zeros past the end of the file.
 void Fill(const CFile& file, uint8_t* buffer, unsigned pageSize, int64_t offset) {
@@ -30,6 +29,8 @@ bool ShouldDecode(const MdbParent& engine, bool decodeUndecided) {
 
 bool PagesAreEncoded(uint32_t storedKey) { return storedKey != 0 && (storedKey ^ PageKeyMask1) != 0; }
 
+bool IsDataOrDefinitionPage(uint8_t type) { return type == jet::kDataPage || type == jet::kDefinitionPage; }
+
 void CryptPage(uint8_t* buffer, unsigned pageSize, uint32_t key, int page) {
   uint32_t k = key ^ static_cast<uint32_t>(page);
   uint8_t rc4Key[4] = {static_cast<uint8_t>(k), static_cast<uint8_t>(k >> 8), static_cast<uint8_t>(k >> 16),
@@ -45,14 +46,14 @@ void ReadAndDecodePage(const CFile& file, uint8_t* buffer, unsigned pageSize, in
   if (!decode || !PagesAreEncoded(storedKey)) return;
 
   uint32_t realKey = storedKey ^ PageKeyMask1;
-  uint8_t storedType = buffer[0];
+  uint8_t storedType = buffer[jet::kPageTypeAt];
   CryptPage(buffer, pageSize, realKey, page);
-  if (IsDataOrDefinition(buffer[0])) return;
+  if (IsDataOrDefinitionPage(buffer[jet::kPageTypeAt])) return;
 
   // The page did not decode to a page we read; the stored bytes are read again
   // rather than decoding decoded bytes.
   Fill(file, buffer, pageSize, offset);
-  if (IsDataOrDefinition(storedType)) return;  // written in clear
+  if (IsDataOrDefinitionPage(storedType)) return;  // written in clear
   CryptPage(buffer, pageSize, realKey ^ PageKeyMask2, page);
 }
 

@@ -14,6 +14,10 @@ constexpr uint32_t PageKeyMask2 = 0x6A09E667;
 // Whether pages of a file with this stored key are encoded at all.
 bool PagesAreEncoded(uint32_t storedKey);
 
+// Whether a page's type byte is that of a data or a definition page: the pages a
+// decoding is judged by.
+bool IsDataOrDefinitionPage(uint8_t type);
+
 // Reads pageSize bytes at offset into buffer (zero-filled past the end of the file)
 // and decodes them when decode is set: first with the real key; a result that is not
 // a data or definition page falls back to the page as stored when that one is, and

@@ -1,13 +1,12 @@
 #include "engine/RowDirectory.h"
 
+#include "engine/format/JetLayout.h"
+
 namespace {
 
-constexpr uint16_t kPointerFlag = 0x4000;
-constexpr uint16_t kMovedFlag = 0x8000;
-
 RowSlotKind KindOf(uint16_t entry) {
-  const bool pointer = entry & kPointerFlag;
-  const bool moved = entry & kMovedFlag;
+  const bool pointer = entry & jet::kRowPointerFlag;
+  const bool moved = entry & jet::kRowMovedFlag;
   if (pointer && moved) return RowSlotKind::Deleted;
   if (pointer) return RowSlotKind::Pointer;
   return moved ? RowSlotKind::Moved : RowSlotKind::Live;

@@ -1,12 +1,13 @@
 #pragma once
 // A data page's row directory, read the same way for both file generations and for
 // long-value pages: one u16 entry per row slot, holding the row's offset in the
-// page with two flag bits above it. Access moves a row that grows past the room
-// of its page: the old slot keeps a 4-byte pointer to the new place (0x4000), the
-// row in its new place is flagged 0x8000, and a deleted row carries both bits.
+// page with two flag bits above it (engine/format/JetLayout.h). Access moves a row
+// that grows past the room of its page: the old slot keeps a 4-byte pointer to the
+// new place, the row in its new place carries the moved flag, and a deleted row
+// carries both.
 #include <cstdint>
 
-#include "engine/PageGeometry.h"
+#include "engine/format/PageGeometry.h"
 #include "platform/core/ByteView.h"
 
 enum class RowSlotKind { Live, Moved, Pointer, Deleted };

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/MdbColumn.h"
+#include "engine/RowDirectory.h"
+#include "engine/format/JetLayout.h"
 #include "platform/core/ByteView.h"
 
 // What a row says of itself, each generation reading its own layout.
@@ -37,14 +39,15 @@ bool RowFitsColumns(const RowShape& shape, const std::vector<ShapeColumn>& colum
 // The loaded columns as the test sees them; Yes/No values live in the bitmap only.
 template <class Descriptor>
 std::vector<ShapeColumn> ShapeColumnsOf(const std::vector<MdbColumn<Descriptor>>& columns, size_t listed) {
-  constexpr uint8_t kYesNo = 1;
   std::vector<ShapeColumn> out;
   for (size_t i = 0; i < listed && i < columns.size(); ++i) {
     const Descriptor& d = columns[i].desc;
     ShapeColumn c;
     c.number = d.columnNumber;
-    c.fixed = d.flags & 1;
-    c.fixedEnd = c.fixed && d.type != kYesNo ? static_cast<uint16_t>(std::min(d.fixedOffset + d.length, 0xFFFF)) : 0;
+    c.fixed = d.flags & jet::kFixedLengthColumn;
+    c.fixedEnd = c.fixed && d.type != jet::kTypeYesNo
+                     ? static_cast<uint16_t>(std::min(d.fixedOffset + d.length, 0xFFFF))
+                     : 0;
     c.varIndex = d.varIndex;
     out.push_back(c);
   }
@@ -54,3 +57,20 @@ std::vector<ShapeColumn> ShapeColumnsOf(const std::vector<MdbColumn<Descriptor>>
 // The most columns a row of the table can hold: those of the header's field for it
 // (deleted columns stay counted there), and never fewer than the definition shows.
 unsigned MaxRowColumns(uint16_t headerMaxColumns, unsigned columnCount, const std::vector<ShapeColumn>& columns);
+
+// How a generation reads what the row in a slot says of itself. `variableTable`:
+// the loaded table has variable-length columns (a Jet 4 row keeps its offset table
+// only then).
+using RowShapeReader = RowShape (*)(ByteView page, const RowSlot& slot, bool variableTable);
+
+// Whether a deleted row's bytes form a row of the table the header and the loaded
+// columns describe, its shape read by the generation's reader.
+template <class Header, class Descriptor>
+bool DeletedRowFitsShared(const Header& header, const std::vector<MdbColumn<Descriptor>>& loaded,
+                          RowShapeReader shapeOf, ByteView page, const RowSlot& slot) {
+  const size_t listed = std::min<size_t>(header.columnCount, loaded.size());
+  const std::vector<ShapeColumn> columns = ShapeColumnsOf(loaded, listed);
+  const unsigned most = MaxRowColumns(header.maxColumns, header.columnCount, columns);
+  const bool variableTable = std::any_of(columns.begin(), columns.end(), [](const ShapeColumn& c) { return !c.fixed; });
+  return RowFitsColumns(shapeOf(page, slot, variableTable), columns, most);
+}

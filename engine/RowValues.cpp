@@ -41,7 +41,7 @@ void MarkMissing(MdbFieldValue& value) {
 }
 
 MdbFieldValue* ReadRowOnPageShared(MdbParent& engine, const PageGeometry& pages, int row, DeletedRowTest fits) {
-  if (!engine.ReadPage(engine.m_nCurPage)) return nullptr;
+  if (row < 0 || row >= pages.rowsPerPage || !engine.ReadPage(engine.m_nCurPage)) return nullptr;
   const ByteView page(engine.m_pPageBuf, pages.pageSize);
   const RowSlot slot = ReadRowSlot(page, pages, row);
   if (!slot.HoldsRow()) return nullptr;

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "engine/MdbFieldValue.h"
-#include "engine/PageGeometry.h"
 #include "engine/RowBlocks.h"
 #include "engine/RowDirectory.h"
+#include "engine/format/PageGeometry.h"
 #include "platform/core/ByteView.h"
 
 class MdbParent;
@@ -15,8 +15,9 @@ class MdbParent;
 // Whether the bytes of a deleted row's slot form a row of the loaded table.
 using DeletedRowTest = bool (*)(MdbParent& engine, ByteView page, const RowSlot& slot);
 
-// ReadRowOnPage on the current data page, for a row the engine's directory holds:
-// a pointer slot is no row; a deleted row, or any row on a page its table gave up,
+// ReadRowOnPage on the current data page: a row number the directory cannot hold
+// is refused before the page is read (a damaged row count can ask for tens of
+// thousands of them); a pointer slot is no row; a deleted row, or any row on a page its table gave up,
 // is recovered only when it passes the test, and then carries the deleted mark.
 // A deleted slot that holds bytes and fails the test counts in m_nSkippedDeletedRows.
 MdbFieldValue* ReadRowOnPageShared(MdbParent& engine, const PageGeometry& pages, int row, DeletedRowTest fits);

@@ -7,6 +7,7 @@
 
 #include "engine/CrackedRow.h"
 #include "engine/MdbParent.h"
+#include "engine/format/JetLayout.h"
 #include "platform/core/CException.h"
 #include "platform/core/WideText.h"
 #include "platform/core/WindowHandles.h"
@@ -14,8 +15,6 @@
 namespace {
 
 constexpr char16_t kLineEnd[] = u"\r\n";
-// The most columns a row holds; the row crackers refuse tables of more.
-constexpr int kMostRowColumns = 255;
 
 std::filesystem::path FileSystemPath(const std::u16string& path) { return std::filesystem::path(text::ToUtf8(path)); }
 
@@ -79,8 +78,9 @@ void CreateOutputFileShared(const std::u16string& path, CFile& file) {
   file.Open(path, CFile::modeCreate | CFile::modeWrite);
 }
 
-bool WriteColumnHeaderLineShared(MdbParent& engine, int columnCount, const std::u16string& separator, CFile& file) {
+bool WriteColumnHeaderLineShared(MdbParent& engine, const std::u16string& separator, CFile& file) {
   if (!file.IsOpen()) return false;
+  const int columnCount = static_cast<int>(engine.HeaderColumnCount());
   for (int i = 0; i < columnCount; ++i) {
     if (!WriteText(file, engine.GetColumnName(i) + separator)) return false;
   }
@@ -123,8 +123,9 @@ bool ExportTableTextShared(MdbParent& engine, const TextExportLayout& layout, in
                            const std::u16string& tableName, uint8_t tabSeparated, const std::u16string& databasePath) {
   if (!engine.LoadTableDefinition(tdefPage)) return false;
   // A definition of more columns than a row holds is damaged: none of its rows can
-  // be read, and writing each as that many empty fields only fills the disk.
-  if (engine.HeaderColumnCount() > kMostRowColumns) return false;
+  // be read (the row crackers refuse them), and writing each as that many empty
+  // fields only fills the disk.
+  if (engine.HeaderColumnCount() > jet::kMostColumns) return false;
   const uint32_t total = engine.HeaderRowCount();
   SendMessageW(engine.m_hProgressWnd, WM_PROGRESS_RANGE, 0, static_cast<LPARAM>(total));
   SendMessageW(engine.m_hProgressWnd, WM_PROGRESS_POS, 0, 0);

@@ -15,7 +15,9 @@ bool ExportTableTextShared(MdbParent& engine, const TextExportLayout& layout, in
 bool OpenTextExportFileShared(MdbParent& engine, uint8_t tabSeparated, const std::u16string& tableName,
                               const std::u16string& databasePath);
 void CreateOutputFileShared(const std::u16string& path, CFile& file);
-bool WriteColumnHeaderLineShared(MdbParent& engine, int columnCount, const std::u16string& separator, CFile& file);
+// The names of the columns the loaded definition's header counts, each followed by
+// the separator, then the line end.
+bool WriteColumnHeaderLineShared(MdbParent& engine, const std::u16string& separator, CFile& file);
 // Writes the line end when endOfRow is 1; otherwise the value without any separator
 // or line feed in it, then the separator. A failed write closes the file.
 void WriteTextFieldShared(CFile& file, std::u16string value, char16_t separator, int endOfRow);

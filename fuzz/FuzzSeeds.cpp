@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/format/JetLayout.h"
 #include "fuzz/RecoveryDriver.h"
 #include "fuzz/RecoverySettings.h"
 #include "tests/app/support/AccessFileBuilder.h"
@@ -21,11 +22,7 @@ namespace {
 using Value = RowBuilder::Value;
 using Row = AccessFileBuilder::Row;
 
-constexpr uint8_t kByte = 2, kInteger = 3, kLong = 4, kCurrency = 5, kSingle = 6, kDouble = 7, kDateTime = 8,
-                  kBinary = 9, kText = 10, kOle = 11, kMemo = 12, kGuid = 15, kNumeric = 16, kBigInt = 19,
-                  kExtendedDateTime = 20;
-constexpr uint16_t kInlineValue = 0x8000;
-constexpr uint16_t kOneRowValue = 0x4000;
+// A long value's flags that are neither inline nor one row: a chain.
 constexpr uint16_t kChainedValue = 0x0000;
 constexpr int32_t kQueryId = -2147483640;
 constexpr uint32_t kPageKey = 0x1B2C3D4E;
@@ -59,7 +56,7 @@ std::vector<uint8_t> Input(const RecoverySettings& settings, const std::vector<u
 
 // A long value's header followed by what the row keeps inline, if anything.
 Value LongValue(uint16_t flags, const std::vector<uint8_t>& bytes, uint8_t row = 0, uint32_t page = 0) {
-  if (flags == kInlineValue) return LvalBuilder::Inline(bytes);
+  if (flags == jet::kLongValueInline) return LvalBuilder::Inline(bytes);
   return LvalBuilder::Header(static_cast<uint16_t>(bytes.size()), flags, row, page);
 }
 
@@ -70,8 +67,9 @@ int AddArchiveTable(SyntheticFile& file, bool jet4) {
   // Days, then ticks of 100 ns, as 42 digits.
   const std::string when = std::string(22, '0') + "00043831:36000000000";
   const Value whenValue = jet4 ? Value(std::vector<uint8_t>(when.begin(), when.end())) : RowBuilder::F64(43831.25);
-  TableLayout archive = TableLayout::Of(
-      jet4, {{u"Id", kLong, 4}, {u"When", jet4 ? kExtendedDateTime : kDateTime, static_cast<uint16_t>(jet4 ? 42 : 8)}});
+  const auto whenType = static_cast<uint8_t>(jet4 ? jet::kTypeExtendedDateTime : jet::kTypeDateTime);
+  TableLayout archive =
+      TableLayout::Of(jet4, {{u"Id", jet::kTypeLong, 4}, {u"When", whenType, static_cast<uint16_t>(jet4 ? 42 : 8)}});
   archive.tdef.SetRowCount(2);
   const std::vector<int> pages = archive.tdef.AddTo(file);
   const auto owner = static_cast<uint32_t>(pages.front());
@@ -96,10 +94,14 @@ std::vector<uint8_t> ExampleDatabase(bool jet4, bool encoded) {
   const int oleChain = lval.AddChain({LvalBuilder::Pattern(300, 1), LvalBuilder::Pattern(200, 9)});
 
   std::vector<AccessFileBuilder::Column> customers = {
-      {u"Id", kLong, 4},          {u"Name", kText, 0},       {u"Born", kDateTime, 8}, {u"Balance", kCurrency, 8},
-      {u"Rating", kDouble, 8},    {u"Score", kSingle, 4},    {u"Visits", kInteger, 2}, {u"Level", kByte, 1},
-      {u"Photo", kOle, 0},        {u"Notes", kMemo, 0},      {u"Raw", kBinary, 0}};
-  if (jet4) customers.insert(customers.end(), {{u"Amount", kNumeric, 17}, {u"Key", kGuid, 16}, {u"Big", kBigInt, 8}});
+      {u"Id", jet::kTypeLong, 4},          {u"Name", jet::kTypeText, 0},      {u"Born", jet::kTypeDateTime, 8},
+      {u"Balance", jet::kTypeCurrency, 8}, {u"Rating", jet::kTypeDouble, 8},  {u"Score", jet::kTypeSingle, 4},
+      {u"Visits", jet::kTypeInteger, 2},   {u"Level", jet::kTypeByte, 1},     {u"Photo", jet::kTypeOle, 0},
+      {u"Notes", jet::kTypeMemo, 0},       {u"Raw", jet::kTypeBinary, 0}};
+  if (jet4) {
+    customers.insert(customers.end(),
+                     {{u"Amount", jet::kTypeNumeric, 17}, {u"Key", jet::kTypeGuid, 16}, {u"Big", jet::kTypeBigInt, 8}});
+  }
 
   auto customer = [&](int32_t id, std::u16string_view name, Value photo, Value notes, bool deleted) {
     Row row{{RowBuilder::U32(static_cast<uint32_t>(id)), text(name), RowBuilder::F64(36526.5 + id),
@@ -118,9 +120,10 @@ std::vector<uint8_t> ExampleDatabase(bool jet4, bool encoded) {
     return row;
   };
   const std::vector<Row> customerRows = {
-      customer(1, u"Ann", LongValue(kInlineValue, LvalBuilder::Pattern(20, 3)),
-               LongValue(kInlineValue, file.Text(u"short note")), false),
-      customer(2, u"Bob", Value(), LongValue(kOneRowValue, memoRow, 0, static_cast<uint32_t>(memoRows)), false),
+      customer(1, u"Ann", LongValue(jet::kLongValueInline, LvalBuilder::Pattern(20, 3)),
+               LongValue(jet::kLongValueInline, file.Text(u"short note")), false),
+      customer(2, u"Bob", Value(),
+               LongValue(jet::kLongValueOneRow, memoRow, 0, static_cast<uint32_t>(memoRows)), false),
       customer(3, u"Cy", LongValue(kChainedValue, std::vector<uint8_t>(500), 0, static_cast<uint32_t>(oleChain)),
                LongValue(kChainedValue, Join(Join(memoPiece, memoPiece), memoPiece), 0,
                          static_cast<uint32_t>(memoChain)),
@@ -132,7 +135,7 @@ std::vector<uint8_t> ExampleDatabase(bool jet4, bool encoded) {
       customers, {{u"PrimaryKey", {0}, AccessFileBuilder::kPrimary}, {u"Name", {1, 2}, 0}}, customerRows);
 
   const int ordersPage = file.AddTable(
-      {{u"Id", kLong, 4}, {u"CustomerId", kLong, 4}, {u"Item", kText, 0}},
+      {{u"Id", jet::kTypeLong, 4}, {u"CustomerId", jet::kTypeLong, 4}, {u"Item", jet::kTypeText, 0}},
       {{u"PrimaryKey", {0}, AccessFileBuilder::kPrimary}, {u"CustomersOrders", {1}, AccessFileBuilder::kForeignKey}},
       {{{RowBuilder::U32(10), RowBuilder::U32(1), text(u"tea")}},
        {{RowBuilder::U32(11), RowBuilder::U32(3), text(u"[odd] name; \"quoted\" 'too'")}},

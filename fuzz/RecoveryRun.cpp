@@ -1,5 +1,6 @@
 #include "fuzz/RecoveryRun.h"
 
+#include "engine/format/JetLayout.h"
 #include "platform/core/ByteView.h"
 
 namespace {
@@ -53,5 +54,5 @@ bool RecoveryRun::IsWalkPage() const {
 }
 
 uint8_t RecoveryRun::BufferedPageType() const {
-  return m_engine->m_pPageBuf ? ByteView(m_engine->m_pPageBuf, 1).u8or(0, 0) : 0;
+  return m_engine->m_pPageBuf ? ByteView(m_engine->m_pPageBuf, 1).u8or(jet::kPageTypeAt, 0) : 0;
 }

@@ -3,13 +3,13 @@
 // page (Advanced mode). The frame's tree bookkeeping is left out, but for the names
 // and pages the save is given.
 #include "engine/ColumnList.h"
+#include "engine/format/JetLayout.h"
 #include "fuzz/RecoveryRun.h"
 #include "platform/core/WideText.h"
 
 namespace {
 
-constexpr int kCatalogPage = 2;
-constexpr uint8_t kDefinitionPageType = 2;
+using jet::kCatalogPage;
 // Only this many catalog rows have their definitions loaded with indexes.
 constexpr size_t kIndexedObjectPages = 3000;
 constexpr char16_t kCopySuffix[] = u"_Copy";
@@ -96,7 +96,7 @@ void RecoveryRun::AcceptCatalogRow(CrackedRow& row, int idColumn, int nameColumn
   m_catalogRowDeleted.push_back(deleted ? 1 : 0);
 
   // The Id names the definition page; the walk's own page is read back after.
-  if (!engine.ReadPage(id) || BufferedPageType() != kDefinitionPageType) m_objectPages[entry] = -1;
+  if (!engine.ReadPage(id) || BufferedPageType() != jet::kDefinitionPage) m_objectPages[entry] = -1;
   engine.ReadPage(page);
 
   const bool system = IsSystemName(name);

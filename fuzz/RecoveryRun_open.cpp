@@ -1,6 +1,7 @@
 // Open: the engine the settings choose, the page key from the header, the file.
 #include "engine/FileGeneration.h"
 #include "engine/Mdb_Info.h"
+#include "engine/format/JetLayout.h"
 #include "engine/jet3/Mdb3_Info.h"
 #include "fuzz/RecoveryRun.h"
 #include "platform/core/CException.h"
@@ -10,7 +11,6 @@ namespace {
 
 constexpr char16_t kChosenByPageSize[] =
     u"File header is not recognised: Auto Detect chose File version \"%s\" by the %d-byte pages the file shows.";
-constexpr uint64_t kPageKeyOffset = 0x3E;
 
 // One byte of the file, or `fallback` when the file is shorter or cannot be read.
 uint8_t ByteAt(CFile& file, uint64_t offset, uint8_t fallback) {
@@ -52,14 +52,15 @@ bool RecoveryRun::ChooseEngine() {
   uint32_t key = m_engine->m_dwPageKey;
   for (unsigned i = 0; i < 4; ++i) {
     const auto keep = static_cast<uint8_t>(key >> (8 * i));
-    const uint8_t byte = ByteAt(probe, kPageKeyOffset + i, keep);
+    const uint8_t byte = ByteAt(probe, jet::kPageKeyAt + i, keep);
     key = (key & ~(0xFFu << (8 * i))) | (static_cast<uint32_t>(byte) << (8 * i));
   }
   m_engine->m_dwPageKey = key;
   if (m_chosenByPageSize) {
     const bool jet3 = m_format == 3;
-    m_engine->m_damageLog.Tell(*m_engine, text::Format(kChosenByPageSize, jet3 ? u"Access 97" : u"Access(2000-2010)",
-                                                       jet3 ? 2048 : 4096));
+    const char16_t* const version = jet3 ? u"Access 97" : u"Access(2000-2010)";
+    const int pageSize = static_cast<int>(jet3 ? Mdb3_Info::kPageSize : Mdb_Info::kPageSize);
+    m_engine->m_damageLog.Tell(*m_engine, text::Format(kChosenByPageSize, version, pageSize));
   }
   return true;
 }

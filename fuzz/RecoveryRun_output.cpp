@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <system_error>
 
+#include "engine/format/JetLayout.h"
 #include "fuzz/RecoveryRun.h"
 #include "platform/core/WideText.h"
 
 namespace {
 
-constexpr int kCatalogPage = 2;
+using jet::kCatalogPage;
 constexpr int kMaxRecordColumns = 256;
 constexpr char16_t kDeletedRecordMark[] = u"Deleted Record";
-constexpr uint8_t kOleType = 11;
-constexpr uint8_t kMemoType = 12;
 // Rows whose long values are read on their own, by row number: the first two and
 // one no table has.
 constexpr int kLongValueRows[] = {0, 1, 1 << 20};
@@ -116,8 +115,8 @@ void RecoveryRun::ReadLongValueCells(int tdefPage) {
   int ole = -1;
   for (size_t c = 0; c < listed; ++c) {
     const uint8_t type = engine.ColumnType(c);
-    if (memo < 0 && type == kMemoType) memo = static_cast<int>(c);
-    if (ole < 0 && type == kOleType) ole = static_cast<int>(c);
+    if (memo < 0 && type == jet::kTypeMemo) memo = static_cast<int>(c);
+    if (ole < 0 && type == jet::kTypeOle) ole = static_cast<int>(c);
   }
   for (int rowNumber : kLongValueRows) {
     if (memo >= 0) engine.ReadMemoCell(tdefPage, rowNumber, memo);

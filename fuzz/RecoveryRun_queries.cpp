@@ -3,12 +3,13 @@
 #include <iterator>
 
 #include "engine/ColumnList.h"
+#include "engine/format/JetLayout.h"
 #include "fuzz/RecoveryRun.h"
 #include "platform/core/WideText.h"
 
 namespace {
 
-constexpr int kCatalogPage = 2;
+using jet::kCatalogPage;
 constexpr int kDefaultQueriesPage = 4;
 constexpr int kRelationshipsPage = 5;
 constexpr int kQueryType = 5;

@@ -1,11 +1,12 @@
 #pragma once
 #include "engine/MdbParent.h"
+#include "engine/jet3/Jet3Layout.h"
 
 // The Jet 3 engine: 2048-byte pages, 18-byte column descriptors, single-byte text.
 // Where the two file generations agree it calls the bodies it shares with Mdb_Info.
 class Mdb3_Info : public MdbParent {
  public:
-  static constexpr unsigned kPageSize = 2048;
+  static constexpr unsigned kPageSize = jet3::kPageSize;
 
   Mdb3_Info();
   ~Mdb3_Info() override;

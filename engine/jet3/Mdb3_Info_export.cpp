@@ -4,10 +4,10 @@
 
 namespace {
 
-const TextExportLayout kTextExport{
+constexpr TextExportLayout kTextExport{
     .progressBeforeFields = true,
     .finishWithRange = true,
-    .rowsPerPage = 1019,  // ReadRowOnPage reads rows 0 to 1018
+    .rowsPerPage = jet3::kRowsPerPage,
 };
 
 }  // namespace
@@ -24,7 +24,7 @@ bool Mdb3_Info::OpenTextExportFile(uint8_t tabSeparated, std::u16string tableNam
 void Mdb3_Info::CreateOutputFile(std::u16string path, CFile& file, int) { CreateOutputFileShared(path, file); }
 
 bool Mdb3_Info::WriteColumnHeaderLine(std::u16string separator, CFile& file) {
-  return WriteColumnHeaderLineShared(*this, m_hdr3.columnCount, separator, file);
+  return WriteColumnHeaderLineShared(*this, separator, file);
 }
 
 void Mdb3_Info::WriteCsvField(std::u16string value, int endOfRow) {

@@ -8,7 +8,7 @@
 namespace {
 
 const LongValueLayout kLongValues{
-    .pages = kJet3Geometry,
+    .pages = jet3::kPages,
     .oleLimit = std::numeric_limits<uint64_t>::max(),
     .oleHeaderNeedsLowByte = true,
 };

@@ -10,19 +10,16 @@
 
 namespace {
 
-constexpr int64_t kPage = Mdb3_Info::kPageSize;
-constexpr uint8_t kYesNoType = 1;
-constexpr unsigned kJumpSpan = 256;
-constexpr uint8_t kNoJump = 0xFF;
+constexpr int64_t kPage = jet3::kPageSize;
+constexpr int64_t kFixedDataAt = jet3::kFixedDataAt;
+constexpr int64_t kJumpSpan = jet3::kJumpSpan;
 
 // A byte of the page at a signed place; false outside the page.
 bool PageByte(ByteView page, int64_t at, uint8_t& out) { return at >= 0 && page.u8(static_cast<size_t>(at), out); }
 
-// A row's layout as it stores it: a byte C, fixed data, variable data, the byte
-// offsets o(V) .. o(0) modulo 256, a jump table of one byte per further 256 bytes
-// of row (the first offset entry beyond each boundary, 0xFF for none), a byte V and
-// the bitmap.
-RowShape ShapeOf(ByteView page, const RowSlot& slot) {
+// A row's layout as it stores it (Jet3Layout.h); a Jet 3 row always keeps its
+// offset table.
+RowShape ShapeOf(ByteView page, const RowSlot& slot, bool) {
   RowShape shape;
   if (slot.Empty() || slot.start < 0) return shape;
   const ByteView row = page.sub(static_cast<size_t>(slot.start), static_cast<size_t>(slot.end - slot.start + 1));
@@ -30,7 +27,7 @@ RowShape ShapeOf(ByteView page, const RowSlot& slot) {
   if (row.empty() || !row.u8(0, columns) || columns == 0) return shape;
   shape.length = row.size();
   shape.storedColumns = columns;
-  shape.fixedAreaAt = 1;
+  shape.fixedAreaAt = kFixedDataAt;
   const size_t bitmapBytes = (columns + 7u) / 8u;
   uint8_t count = 0;
   if (bitmapBytes + 1 > shape.length || !row.u8(shape.length - bitmapBytes - 1, count)) return shape;
@@ -46,31 +43,20 @@ RowShape ShapeOf(ByteView page, const RowSlot& slot) {
     uint8_t low = 0;
     row.u8(countAt - 1 - jumps - h, low);
     size_t crossed = 0;
-    for (uint8_t first : firstBeyond) crossed += first != kNoJump && first <= h;
+    for (uint8_t first : firstBeyond) crossed += first != jet3::kNoJump && first <= h;
     shape.variableOffsets.push_back(low + kJumpSpan * crossed);
   }
   shape.readable = true;
   return shape;
 }
 
-// Whether a deleted row's bytes form a row of the loaded table.
 bool DeletedRowFits(MdbParent& engine, ByteView page, const RowSlot& slot) {
-  const size_t listed = std::min<size_t>(engine.m_hdr3.columnCount, engine.m_vecColumns3.size());
-  const std::vector<ShapeColumn> columns = ShapeColumnsOf(engine.m_vecColumns3, listed);
-  const unsigned most = MaxRowColumns(engine.m_hdr3.maxColumns, engine.m_hdr3.columnCount, columns);
-  return RowFitsColumns(ShapeOf(page, slot), columns, most);
+  return DeletedRowFitsShared(engine.m_hdr3, engine.m_vecColumns3, ShapeOf, page, slot);
 }
 
 }  // namespace
 
-MdbFieldValue* Mdb3_Info::ReadRowOnPage(int row) {
-  // Rows past the directory are refused before the page is read: a damaged row
-  // count can ask for tens of thousands of them.
-  if (row < 0 || static_cast<int64_t>(kJet3Geometry.rowTableOffset) + 2 * static_cast<int64_t>(row) + 2 > kPage) {
-    return nullptr;
-  }
-  return ReadRowOnPageShared(*this, kJet3Geometry, row, DeletedRowFits);
-}
+MdbFieldValue* Mdb3_Info::ReadRowOnPage(int row) { return ReadRowOnPageShared(*this, jet3::kPages, row, DeletedRowFits); }
 
 MdbFieldValue* Mdb3_Info::CrackRow(int64_t rowStart, int64_t rowEnd) {
   uint64_t unsignedStart = static_cast<uint64_t>(rowStart);
@@ -79,13 +65,13 @@ MdbFieldValue* Mdb3_Info::CrackRow(int64_t rowStart, int64_t rowEnd) {
   const int64_t end = rowEnd;
 
   const unsigned columnCount = m_hdr3.columnCount;
-  if (columnCount == 0 || columnCount > 255) return nullptr;
+  if (columnCount == 0 || columnCount > jet::kMostColumns) return nullptr;
   if (!ReadPage(m_nCurPage)) return nullptr;
   const ByteView page(m_pPageBuf, kPage);
   const unsigned storedColumns = page.u8or(start, 0);
   if (storedColumns == 0) return nullptr;
 
-  RowBlocks::Row row = AllocateRow(*this, kJet3Geometry, start, end);
+  RowBlocks::Row row = AllocateRow(*this, jet3::kPages, start, end);
   MdbFieldValue* const values = row.values;
   if (!values) return nullptr;
   const size_t listed = ReadableColumnCount();
@@ -96,15 +82,15 @@ MdbFieldValue* Mdb3_Info::CrackRow(int64_t rowStart, int64_t rowEnd) {
   };
 
   // The fixed-data area's end: where the variable data of a packed row begins.
-  int64_t fixedEnd = 1;
+  int64_t fixedEnd = kFixedDataAt;
   for (size_t i = 0; i < slots; ++i) {
     values[i].columnIndex = static_cast<int16_t>(i);
     if (i >= listed) continue;
     const Jet3ColumnDescriptor& desc = m_vecColumns3[i].desc;
-    values[i].isFixed = desc.flags & 1;
+    values[i].isFixed = desc.flags & jet::kFixedLengthColumn;
     if (!values[i].isFixed) continue;
     values[i].length = desc.length;
-    if (desc.type != kYesNoType) fixedEnd += desc.length;
+    if (desc.type != jet::kTypeYesNo) fixedEnd += desc.length;
   }
 
   const int64_t bitmapSize = (storedColumns - 1) / 8 + 1;
@@ -121,14 +107,14 @@ MdbFieldValue* Mdb3_Info::CrackRow(int64_t rowStart, int64_t rowEnd) {
   for (size_t i = 0; i < listed; ++i) {
     const Jet3ColumnDescriptor& desc = m_vecColumns3[i].desc;
     MdbFieldValue& value = values[i];
-    if (!(desc.flags & 1)) continue;
+    if (!(desc.flags & jet::kFixedLengthColumn)) continue;
     // Rows written before a column was added hold fewer columns than the table.
     if (desc.columnNumber >= storedColumns) {
       MarkMissing(value);
       continue;
     }
     if (value.isNull) continue;
-    const int64_t offset = start + 1 + desc.fixedOffset;
+    const int64_t offset = start + kFixedDataAt + desc.fixedOffset;
     value.offset = static_cast<int32_t>(offset);
     if (desc.length >= 1 && desc.length <= kPage - 1)
       value.data = CopyValueBytes(row, page, static_cast<size_t>(offset), desc.length, 1);
@@ -137,29 +123,29 @@ MdbFieldValue* Mdb3_Info::CrackRow(int64_t rowStart, int64_t rowEnd) {
   // Row base and jump table: offsets count from the base modulo 256, and the entries
   // sit above a jump table of one byte per further 256 bytes of row.
   int64_t jumpsFromLength = 0, jumps = 0, base = start;
-  if (fixedEnd >= 256) {
-    if (end > start) jumpsFromLength = (end - start) / 256;
+  if (fixedEnd >= kJumpSpan) {
+    if (end > start) jumpsFromLength = (end - start) / kJumpSpan;
     jumps = 1;
-    base = start + 256 * (fixedEnd / 256);
+    base = start + kJumpSpan * (fixedEnd / kJumpSpan);
   }
   int64_t p = base;
-  while (p + 256 < end - bitmapSize - 1 - variableCount - jumps) {
-    p += 256;
+  while (p + kJumpSpan < end - bitmapSize - 1 - variableCount - jumps) {
+    p += kJumpSpan;
     ++jumps;
   }
-  if (p >= 256 && jumpsFromLength != 0 && jumpsFromLength != jumps) jumps = jumpsFromLength;
+  if (p >= kJumpSpan && jumpsFromLength != 0 && jumpsFromLength != jumps) jumps = jumpsFromLength;
 
   int64_t entryAt = end - bitmapSize - jumps - 1;
   uint8_t byte = 0;
   if (!PageByte(page, entryAt, byte)) return values;
-  if (byte == 0xFF) {  // a jump table's filler entry
+  if (byte == jet3::kNoJump) {  // a jump table's filler entry
     if (!PageByte(page, --entryAt, byte)) return values;
   }
   int64_t cur = byte;
   if (cur == 0 && variableCount != 0) {
     do {
       if (!PageByte(page, --entryAt, byte)) return values;
-    } while (byte == 0 || byte == 0xFF);
+    } while (byte == 0 || byte == jet3::kNoJump);
     cur = byte;
     if (p != base) {
       if (!PageByte(page, --entryAt, byte)) return values;
@@ -173,7 +159,7 @@ MdbFieldValue* Mdb3_Info::CrackRow(int64_t rowStart, int64_t rowEnd) {
   for (size_t i = 0; i < listed; ++i) {
     const Jet3ColumnDescriptor& desc = m_vecColumns3[i].desc;
     MdbFieldValue& value = values[i];
-    if (desc.flags & 1) continue;
+    if (desc.flags & jet::kFixedLengthColumn) continue;
     ++k;
     if (k > variableCount) {
       MarkMissing(value);
@@ -183,7 +169,7 @@ MdbFieldValue* Mdb3_Info::CrackRow(int64_t rowStart, int64_t rowEnd) {
     if (k != variableCount && !PageByte(page, entryAt - k, nextByte)) continue;
     int64_t length = static_cast<int64_t>(nextByte) - cur;
     if (length == 0) continue;
-    while (length < 0) length += 256;
+    while (length < 0) length += kJumpSpan;
     const int64_t offset = base + cur;
     value.offset = static_cast<int32_t>(offset);
     value.length = static_cast<int32_t>(length);

@@ -2,16 +2,26 @@
 #include "engine/DataPageWalk.h"
 #include "engine/jet3/Mdb3_Info.h"
 
-int* Mdb3_Info::ScanAllPages() { return ScanAllPagesShared(*this, kJet3Geometry); }
+namespace {
+
+constexpr PageWalkLayout kPageWalk{
+    .pages = jet3::kPages,
+    .firstScanPosition = 1,
+    .walkFromNegativePage = false,
+};
+
+}  // namespace
+
+int* Mdb3_Info::ScanAllPages() { return ScanAllPagesShared(*this, kPageWalk); }
 
 int Mdb3_Info::FindNextDataPage(int tdefPage, int ordinal, int fromPage) {
   return FindNextDataPageShared(*this, tdefPage, ordinal, fromPage);
 }
 
 bool Mdb3_Info::SeekDataPage(int tdefPage, int64_t ordinal) {
-  return SeekDataPageShared(*this, kJet3Geometry, tdefPage, ordinal);
+  return SeekDataPageShared(*this, kPageWalk, tdefPage, ordinal);
 }
 
-int Mdb3_Info::GetPageRowCount(int page) { return GetPageRowCountShared(*this, kJet3Geometry, page); }
+int Mdb3_Info::GetPageRowCount(int page) { return GetPageRowCountShared(*this, jet3::kPages, page); }
 
 uint64_t Mdb3_Info::CountTableRows(int64_t tdefPage) { return CountTableRowsShared(*this, tdefPage); }

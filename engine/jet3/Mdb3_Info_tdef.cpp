@@ -3,25 +3,28 @@
 #include <algorithm>
 
 #include "engine/ColumnList.h"
-#include "engine/DefinitionChain.h"
 #include "engine/IndexSection.h"
 #include "engine/NameRules.h"
+#include "engine/TableDefinition.h"
 #include "engine/jet3/Mdb3_Info.h"
 
 namespace {
 
-constexpr size_t kHeaderOffset = 8;
-constexpr uint64_t kFirstSlotOffset = 43;
-constexpr uint64_t kRealIndexSlotSize = 8;
-constexpr size_t kRealIndexEntrySize = 39;
-constexpr unsigned kSortedColumnLimit = 255;
+constexpr TableDefinitionLayout kDefinitions{
+    .pageSize = jet3::kPageSize,
+    .realIndexSlotsAt = jet3::kRealIndexSlotsAt,
+    .realIndexSlotSize = jet3::kRealIndexSlotSize,
+    .names = {.lengthBytes = jet3::kNameLengthBytes, .longestName = jet3::kLongestColumnName,
+              .decode = DecodeSingleByteName},
+};
 
-void ReadIndexSection(Mdb3_Info& engine, ByteView definition, uint64_t at, int tdefPage) {
+void ReadIndexSection(MdbParent& engine, ByteView definition, uint64_t at, int tdefPage) {
   const Jet3TableHeader& header = engine.m_hdr3;
   if (!definition.contains(at, 1)) return;
 
   engine.m_vecRealIdx.clear();
-  for (uint32_t n = 0; n < header.realIndexCount && definition.contains(at, 1); ++n, at += kRealIndexEntrySize) {
+  for (uint32_t n = 0; n < header.realIndexCount && definition.contains(at, 1);
+       ++n, at += jet3::kRealIndexEntrySize) {
     engine.m_vecRealIdx.push_back(ReadRealIndexMap(definition, at));
   }
 
@@ -48,8 +51,8 @@ void ReadIndexSection(Mdb3_Info& engine, ByteView definition, uint64_t at, int t
     const Jet3LogicalIndexEntry& logical = engine.m_vecLogicalIdx3[x];
     const int32_t real = logical.realIndex;
     MdbIndex index;
-    if (logical.flags & 1) index.primary = index.unique = 1;
-    if (logical.flags & 2) index.foreignKey = 1;
+    if (logical.flags & jet::kPrimaryKeyIndex) index.primary = index.unique = 1;
+    if (logical.flags & jet::kForeignKeyIndex) index.foreignKey = 1;
     if (real >= 0 && static_cast<size_t>(real) < engine.m_vecLogicalIdx3.size() && x < engine.m_vecIndexNames.size()) {
       index.name = engine.m_vecIndexNames[x];
     }
@@ -64,31 +67,7 @@ void ReadIndexSection(Mdb3_Info& engine, ByteView definition, uint64_t at, int t
 }  // namespace
 
 bool Mdb3_Info::LoadTableDefinition(int page) {
-  m_vecColumns3.clear();
-  if (page < 0 || static_cast<uint64_t>(page) > m_nPageCount) return false;
-  std::vector<uint8_t> buffer;
-  ChainBreak broken;
-  if (!ReadDefinitionChain(*this, kPageSize, page, buffer, &broken)) return false;
-  const ByteView definition(buffer.data(), buffer.size());
-
-  definition.copy(kHeaderOffset, sizeof m_hdr3, &m_hdr3);
-  const uint64_t descriptorStart = kFirstSlotOffset + kRealIndexSlotSize * m_hdr3.realIndexCount;
-  const unsigned columnCount = m_hdr3.columnCount;
-  if (columnCount == 0 || descriptorStart > kPageSize) return false;
-
-  uint64_t sectionStart = 0;
-  if (!ReadColumnList(definition, descriptorStart, columnCount, m_nFileLength, kJet3NameEntries, m_vecColumns3,
-                      sectionStart)) {
-    return false;
-  }
-  // A chain cut short loses what lay behind the cut: with the column names read
-  // whole that is the index section, which is read as far as it goes.
-  TellDefinitionDamage(*this, page, broken, sectionStart <= definition.size());
-  if (m_bLoadIndexes) ReadIndexSection(*this, definition, sectionStart, page);
-
-  if (columnCount < kSortedColumnLimit) SortColumnsByNumber();
-  m_nPageRows = static_cast<uint16_t>(m_hdr3.rowCount);
-  return true;
+  return LoadTableDefinitionShared(*this, kDefinitions, page, m_hdr3, m_vecColumns3, ReadIndexSection);
 }
 
 void Mdb3_Info::SortColumnsByNumber() {
@@ -97,12 +76,9 @@ void Mdb3_Info::SortColumnsByNumber() {
 
 std::u16string Mdb3_Info::StripInvalidNameChars(std::u16string name) { return StripInvalidNameCharsShared(name); }
 
-std::u16string Mdb3_Info::GetColumnName(int column) { return ColumnNameAt(m_vecColumns3, column); }
+std::u16string Mdb3_Info::GetColumnName(int column) { return ColumnNameShared(*this, column); }
 
-int Mdb3_Info::FindColumnIndex(int tdefPage, std::u16string name) {
-  if (!LoadTableDefinition(tdefPage)) return -1;
-  return FindColumnPosition(m_vecColumns3, m_hdr3.columnCount, name);
-}
+int Mdb3_Info::FindColumnIndex(int tdefPage, std::u16string name) { return FindColumnIndexShared(*this, tdefPage, name); }
 
 int Mdb3_Info::FindNameColumn(int tdefPage) { return FindColumnIndex(tdefPage, u"Name"); }
 int Mdb3_Info::FindIdColumn(int tdefPage) { return FindColumnIndex(tdefPage, u"Id"); }

@@ -2,13 +2,17 @@
 // no Numeric type and single-byte text.
 #include "engine/DecimalDigits.h"
 #include "engine/FieldFormatter.h"
-#include "engine/RowValues.h"
 #include "engine/TextDecoding.h"
 #include "engine/jet3/Mdb3_Info.h"
 
 namespace {
 
-constexpr FormatterRules kJet3Rules{255, true, true, false};
+constexpr FormatterRules kJet3Rules{
+    .longestShortValue = jet3::kLongestShortValue,
+    .emptyWithoutData = true,
+    .oleTextNeedsValue = true,
+    .hasNumeric = false,
+};
 
 }  // namespace
 
@@ -16,23 +20,20 @@ std::u16string Mdb3_Info::FormatFieldValue(unsigned column, MdbFieldValue* row, 
   // Callers pass loaded columns only; anything else still gets the empty text.
   if (!row || column >= m_vecColumns3.size()) return u"";
   const Jet3ColumnDescriptor& desc = m_vecColumns3[column].desc;
-  const ColumnFacts facts{static_cast<int8_t>(desc.type), 0, false};
+  const ColumnFacts facts{.type = static_cast<int8_t>(desc.type), .scale = 0, .calculated = false};
   return FormatFieldText(*this, kJet3Rules, facts, column, row, page, mode);
 }
 
 std::u16string Mdb3_Info::FormatCurrencyValue(MdbFieldValue* row, int column) {
-  if (!row || column < 0) return u" ";
-  return CurrencyText(StoredValueBytes(row[column]));
+  return FormatCurrencyValueShared(row, column);
 }
 
 std::u16string Mdb3_Info::FormatDateTimeValue(MdbFieldValue* row, int column) {
-  if (!row || column < 0) return u" ";
-  return DateTimeValueText(row[column]);
+  return FormatDateTimeValueShared(row, column);
 }
 
 std::u16string Mdb3_Info::DecodeTextValue(MdbFieldValue* row, int column, int) {
-  if (!row || column < 0 || !row[column].data || row[column].length < 0) return u" ";
-  return DecodeJet3Text(StoredValueBytes(row[column]));
+  return DecodeTextValueShared(row, column, DecodeJet3Text);
 }
 
 int Mdb3_Info::MultiplyDecimalDigits(uint8_t* accumulator, int multiplier, const uint8_t* digits) {

@@ -10,11 +10,6 @@ const NewDatabaseLayout kJet3Writer{
     .stopsBeforeRecordset = true,
     .endsTableWithRange = true,
     .enablesTreeFirst = true,
-    .columnCount = [](const MdbParent& engine) -> uint16_t { return engine.m_hdr3.columnCount; },
-    .setColumnCount = [](MdbParent& engine, uint16_t count) { engine.m_hdr3.columnCount = count; },
-    .columnsLoaded = [](const MdbParent& engine) { return engine.m_vecColumns3.size(); },
-    .columnType = [](const MdbParent& engine, size_t c) { return engine.m_vecColumns3[c].desc.type; },
-    .storedName = [](MdbParent& engine, size_t c) -> std::u16string& { return engine.m_vecColumns3[c].name.name; },
     .decimalDigits = nullptr,
 };
 
