@@ -13,10 +13,10 @@
 #include <wx/imaglist.h>
 #include <wx/timer.h>
 
-#include "engine/MSysQueryRow.h"
-#include "engine/MdbFieldValue.h"
 #include "engine/MdbHost.h"
-#include "engine/MdbTableEntry.h"
+#include "engine/records/MSysQueryRow.h"
+#include "engine/records/MdbFieldValue.h"
+#include "engine/records/MdbTableEntry.h"
 #include "platform/core/CFile.h"
 #include "platform/core/MessageTarget.h"
 #include "platform/core/WinTypes.h"

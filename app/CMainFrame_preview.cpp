@@ -10,7 +10,7 @@
 #include "app/Resource.h"
 #include "engine/CrackedRow.h"
 #include "engine/MdbParent.h"
-#include "engine/MdbTreeItemData.h"
+#include "engine/records/MdbTreeItemData.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/WideText.h"
 #include "platform/core/WindowHandles.h"

@@ -8,7 +8,7 @@
 #include "app/CRibbonStatusBarCls.h"
 #include "app/Resource.h"
 #include "engine/MdbParent.h"
-#include "engine/MdbTreeItemData.h"
+#include "engine/records/MdbTreeItemData.h"
 #include "platform/core/FileChooserService.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/WideText.h"

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/MSysQueryRow.h"
+#include "engine/records/MSysQueryRow.h"
 
 class QueryFromClause {
  public:

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/MSysQueryRow.h"
+#include "engine/records/MSysQueryRow.h"
 
 namespace querysql {
 

@@ -4,7 +4,7 @@
 // was cracked with.
 #include <cstddef>
 
-#include "engine/MdbFieldValue.h"
+#include "engine/records/MdbFieldValue.h"
 
 class MdbParent;
 

@@ -5,9 +5,9 @@
 
 #include "engine/MdbHostLogList.h"
 #include "engine/MdbHostTree.h"
-#include "engine/MdbQueryEntry.h"
-#include "engine/MdbTableEntry.h"
-#include "engine/MdbTreeItemData.h"
+#include "engine/records/MdbQueryEntry.h"
+#include "engine/records/MdbTableEntry.h"
+#include "engine/records/MdbTreeItemData.h"
 #include "platform/core/WinTypes.h"
 
 // The members of the main frame that the engines use through m_pFrame, and nothing

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "engine/CrackedRow.h"
-#include "engine/MSysQueryRow.h"
 #include "engine/MdbHost.h"
 #include "engine/MdbParent.h"
+#include "engine/records/MSysQueryRow.h"
 #include "fuzz/RecordList.h"
 #include "fuzz/RecoverySettings.h"
 #include "tests/support/RecordingHost.h"

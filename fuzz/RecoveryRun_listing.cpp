@@ -2,7 +2,7 @@
 // from the catalog at page 2 (Standard mode) and the listing of every definition
 // page (Advanced mode). The frame's tree bookkeeping is left out, but for the names
 // and pages the save is given.
-#include "engine/ColumnList.h"
+#include "engine/definitions/ColumnList.h"
 #include "engine/format/JetLayout.h"
 #include "fuzz/RecoveryRun.h"
 #include "platform/core/WideText.h"

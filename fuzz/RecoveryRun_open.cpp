@@ -1,8 +1,8 @@
 // Open: the engine the settings choose, the page key from the header, the file.
-#include "engine/FileGeneration.h"
-#include "engine/Mdb_Info.h"
 #include "engine/format/JetLayout.h"
 #include "engine/jet3/Mdb3_Info.h"
+#include "engine/jet4/Mdb_Info.h"
+#include "engine/pages/FileGeneration.h"
 #include "fuzz/RecoveryRun.h"
 #include "platform/core/CException.h"
 #include "platform/core/WideText.h"

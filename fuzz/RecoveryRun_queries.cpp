@@ -2,7 +2,7 @@
 // rows read through the record list, and the RELATIONSHIPS listing.
 #include <iterator>
 
-#include "engine/ColumnList.h"
+#include "engine/definitions/ColumnList.h"
 #include "engine/format/JetLayout.h"
 #include "fuzz/RecoveryRun.h"
 #include "platform/core/WideText.h"

@@ -1,6 +1,6 @@
 #include "engine/jet3/Mdb3_Info.h"
 
-#include "engine/SharedFile.h"
+#include "engine/pages/SharedFile.h"
 
 Mdb3_Info::Mdb3_Info() : MdbParent(DefinitionLayout::Jet3) {
   m_pPageBuf = static_cast<uint8_t*>(AllocEngineBuffer(kPageSize));

@@ -1,6 +1,6 @@
 // CSV and TSV export of one table.
-#include "engine/TextExport.h"
 #include "engine/jet3/Mdb3_Info.h"
+#include "engine/output/TextExport.h"
 
 namespace {
 

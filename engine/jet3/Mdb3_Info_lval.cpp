@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/LongValues.h"
 #include "engine/jet3/Mdb3_Info.h"
+#include "engine/values/LongValues.h"
 
 namespace {
 

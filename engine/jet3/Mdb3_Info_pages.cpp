@@ -1,7 +1,7 @@
 // Opening the file and reading pages.
-#include "engine/PageReader.h"
-#include "engine/SharedFile.h"
 #include "engine/jet3/Mdb3_Info.h"
+#include "engine/pages/PageReader.h"
+#include "engine/pages/SharedFile.h"
 
 bool Mdb3_Info::OpenDatabaseFile(std::u16string path) { return OpenDatabaseFileShared(*this, path); }
 

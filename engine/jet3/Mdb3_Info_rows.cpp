@@ -3,10 +3,10 @@
 // carry a jump table between the offsets and the variable-column count.
 #include <algorithm>
 
-#include "engine/RowDirectory.h"
-#include "engine/RowShape.h"
-#include "engine/RowValues.h"
 #include "engine/jet3/Mdb3_Info.h"
+#include "engine/rows/RowDirectory.h"
+#include "engine/rows/RowShape.h"
+#include "engine/rows/RowValues.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The page scan and the data-page walk.
-#include "engine/DataPageWalk.h"
 #include "engine/jet3/Mdb3_Info.h"
+#include "engine/pages/DataPageWalk.h"
 
 namespace {
 

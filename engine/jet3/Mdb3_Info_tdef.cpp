@@ -2,10 +2,10 @@
 // index section without markers.
 #include <algorithm>
 
-#include "engine/ColumnList.h"
-#include "engine/IndexSection.h"
-#include "engine/NameRules.h"
-#include "engine/TableDefinition.h"
+#include "engine/definitions/ColumnList.h"
+#include "engine/definitions/IndexSection.h"
+#include "engine/definitions/NameRules.h"
+#include "engine/definitions/TableDefinition.h"
 #include "engine/jet3/Mdb3_Info.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // Value texts of Jet 3: the shared type table with 255-byte Text and Binary values,
 // no Numeric type and single-byte text.
-#include "engine/DecimalDigits.h"
-#include "engine/FieldFormatter.h"
-#include "engine/TextDecoding.h"
 #include "engine/jet3/Mdb3_Info.h"
+#include "engine/values/DecimalDigits.h"
+#include "engine/values/FieldFormatter.h"
+#include "engine/values/TextDecoding.h"
 
 namespace {
 

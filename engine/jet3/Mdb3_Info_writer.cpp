@@ -1,6 +1,6 @@
 // The new-database writer of the Jet 3 engine.
-#include "engine/NewDatabaseWriter.h"
 #include "engine/jet3/Mdb3_Info.h"
+#include "engine/output/NewDatabaseWriter.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <regex>
 
 #include "app/COmbrellStatic.h"
-#include "engine/SharedFile.h"
+#include "engine/pages/SharedFile.h"
 #include "platform/core/WideText.h"
-#include "support/JobFixture.h"
 #include "support/CorpusOpenFixture.h"
+#include "support/JobFixture.h"
 #include "tests/corpus/MdbToolsReader.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/SqliteProbe.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "engine/MdbParent.h"
-#include "engine/MdbTreeItemData.h"
+#include "engine/records/MdbTreeItemData.h"
 #include "platform/core/WideText.h"
 #include "platform/ui/WorkerThreads.h"
 #include "support/OpenFixture.h"

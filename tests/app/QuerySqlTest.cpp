@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/CMainFrame.h"
-#include "engine/MSysQueryRow.h"
+#include "engine/records/MSysQueryRow.h"
 #include "platform/core/WideText.h"
 
 namespace {

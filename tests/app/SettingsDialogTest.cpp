@@ -15,11 +15,11 @@
 
 #include "app/COmbrellStatic.h"
 #include "app/CRibbonStatusBarCls.h"
-#include "engine/Mdb_Info.h"
 #include "engine/jet3/Mdb3_Info.h"
+#include "engine/jet4/Mdb_Info.h"
+#include "platform/ui/CProgressCtrl.h"
 #include "support/AccessFileBuilder.h"
 #include "support/OpenFixture.h"
-#include "platform/ui/CProgressCtrl.h"
 #include "treectrl/CheckTreeMessages.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "app/COmbrellStatic.h"
 #include "app/COutputWnd.h"
 #include "app/CRibbonBarCls.h"
-#include "treectrl/CCheckTree.h"
 #include "app/Resource.h"
 #include "support/FrameFixture.h"
+#include "treectrl/CCheckTree.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/MdbHost.h"
-#include "engine/MdbTreeItemData.h"
 #include "engine/jet3/Mdb3_Info.h"
+#include "engine/records/MdbTreeItemData.h"
 #include "platform/core/WideText.h"
 #include "tests/support/EngineFactory.h"
 #include "tests/support/RecordingHost.h"

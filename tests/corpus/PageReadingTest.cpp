@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/PageReader.h"
+#include "engine/pages/PageReader.h"
 #include "tests/corpus/MdbToolsReader.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/EngineFactory.h"

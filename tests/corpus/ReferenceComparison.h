@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/NameRules.h"
+#include "engine/definitions/NameRules.h"
 #include "platform/core/WideText.h"
 #include "tests/corpus/MdbToolsReader.h"
 #include "tests/corpus/ValueNormalForm.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/NameRules.h"
+#include "engine/definitions/NameRules.h"
 #include "platform/core/WideText.h"
 #include "tests/corpus/MdbToolsReader.h"
 #include "tests/support/Corpus.h"

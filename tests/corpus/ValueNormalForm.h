@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/MdbFieldValue.h"
+#include "engine/records/MdbFieldValue.h"
 #include "platform/core/WideText.h"
 #include "tests/support/SqliteProbe.h"
 

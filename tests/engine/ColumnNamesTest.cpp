@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/NameRules.h"
+#include "engine/definitions/NameRules.h"
 #include "tests/engine/ScanFixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/DateTimeText.h"
+#include "engine/values/DateTimeText.h"
 #include "tests/engine/ValueFixture.h"
 
 TEST(DateTimeText, AccessDates) {

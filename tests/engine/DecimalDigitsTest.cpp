@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/DecimalDigits.h"
-#include "engine/Mdb_Info.h"
 #include "engine/jet3/Mdb3_Info.h"
+#include "engine/jet4/Mdb_Info.h"
+#include "engine/values/DecimalDigits.h"
 #include "platform/core/WideText.h"
 #include "tests/engine/ValueFixture.h"
 

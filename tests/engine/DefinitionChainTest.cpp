@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/DefinitionChain.h"
+#include "engine/definitions/DefinitionChain.h"
 #include "tests/engine/ScanFixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/FileGeneration.h"
+#include "engine/pages/FileGeneration.h"
 #include "tests/engine/ScanFixture.h"
 #include "tests/support/SampleTable.h"
 

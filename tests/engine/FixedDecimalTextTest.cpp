@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/FixedDecimalText.h"
+#include "engine/values/FixedDecimalText.h"
 #include "platform/core/WideText.h"
 
 namespace {

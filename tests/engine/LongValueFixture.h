@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "engine/CrackedRow.h"
-#include "engine/LongValues.h"
 #include "engine/MdbHost.h"
-#include "engine/Mdb_Info.h"
-#include "engine/SharedFile.h"
 #include "engine/jet3/Mdb3_Info.h"
+#include "engine/jet4/Mdb_Info.h"
+#include "engine/pages/SharedFile.h"
+#include "engine/values/LongValues.h"
 #include "tests/support/LvalBuilder.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/SyntheticFile.h"

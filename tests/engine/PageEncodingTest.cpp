@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/PageReader.h"
+#include "engine/pages/PageReader.h"
 #include "tests/engine/ScanFixture.h"
 #include "tests/support/RecoveredRows.h"
 #include "tests/support/SampleTable.h"

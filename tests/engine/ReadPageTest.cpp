@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "engine/CrackedRow.h"
-#include "engine/Mdb_Info.h"
-#include "engine/PageReader.h"
+#include "engine/jet4/Mdb_Info.h"
+#include "engine/pages/PageReader.h"
 #include "tests/support/RowBuilder.h"
 #include "tests/support/SyntheticFile.h"
 #include "tests/support/TempDir.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/CrackedRow.h"
-#include "engine/Mdb_Info.h"
 #include "engine/jet3/Mdb3_Info.h"
+#include "engine/jet4/Mdb_Info.h"
 #include "tests/support/RowBuilder.h"
 #include "tests/support/SyntheticFile.h"
 #include "tests/support/TempDir.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/MdbHost.h"
-#include "engine/Mdb_Info.h"
 #include "engine/jet3/Mdb3_Info.h"
+#include "engine/jet4/Mdb_Info.h"
 #include "platform/core/QueueDispatcher.h"
 #include "platform/core/WindowHandles.h"
 #include "tests/support/SyntheticFile.h"

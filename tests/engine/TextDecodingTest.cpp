@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/TextDecoding.h"
+#include "engine/values/TextDecoding.h"
 #include "tests/engine/ValueFixture.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/TextExport.h"
+#include "engine/output/TextExport.h"
+#include "platform/core/WideText.h"
 #include "tests/engine/ScanFixture.h"
 #include "tests/support/LvalBuilder.h"
-#include "platform/core/WideText.h"
 #include "tests/support/RowBuilder.h"
 
 namespace fs = std::filesystem;

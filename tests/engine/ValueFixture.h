@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/CrackedRow.h"
-#include "engine/Mdb_Info.h"
-#include "engine/SharedFile.h"
 #include "engine/jet3/Mdb3_Info.h"
+#include "engine/jet4/Mdb_Info.h"
+#include "engine/pages/SharedFile.h"
 
 using ValueBytes = std::vector<uint8_t>;
 

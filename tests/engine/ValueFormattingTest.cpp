@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/FieldFormatter.h"
+#include "engine/values/FieldFormatter.h"
 #include "tests/engine/ValueFixture.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "engine/FileGeneration.h"
-#include "engine/Mdb_Info.h"
 #include "engine/jet3/Mdb3_Info.h"
+#include "engine/jet4/Mdb_Info.h"
+#include "engine/pages/FileGeneration.h"
 
 namespace {
 

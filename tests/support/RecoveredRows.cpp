@@ -6,8 +6,8 @@
 
 #include "engine/CrackedRow.h"
 #include "engine/MdbHost.h"
-#include "engine/Mdb_Info.h"
 #include "engine/jet3/Mdb3_Info.h"
+#include "engine/jet4/Mdb_Info.h"
 #include "platform/core/WideText.h"
 #include "tests/support/DamagedCopy.h"
 #include "tests/support/EngineFactory.h"

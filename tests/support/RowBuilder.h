@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/MdbColumn.h"
+#include "engine/records/MdbColumn.h"
 #include "tests/support/SyntheticFile.h"
 
 class RowBuilder {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dao/CDaoException.h"
+#include "platform/sqlite_dao/CDaoException.h"
 #include "tests/support/ShellCommand.h"
 
 // Every row of a query, each value as SQLite's quote() would write it.

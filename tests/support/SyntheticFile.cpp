@@ -5,7 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "engine/PageReader.h"
+#include "engine/pages/PageReader.h"
 
 SyntheticFile SyntheticFile::Jet4() { return SyntheticFile(4096, 1); }
 SyntheticFile SyntheticFile::Jet3() { return SyntheticFile(2048, 0); }

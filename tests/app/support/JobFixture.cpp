@@ -5,7 +5,7 @@
 #include "app/COmbrellListCtrl.h"
 #include "app/COmbrellStatic.h"
 #include "engine/MdbParent.h"
-#include "engine/SharedFile.h"
+#include "engine/pages/SharedFile.h"
 #include "platform/core/WindowHandles.h"
 #include "platform/ui/CCaptionBar.h"
 #include "platform/ui/WorkerThreads.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "FrameFixture.h"
-#include "engine/MdbTreeItemData.h"
+#include "engine/records/MdbTreeItemData.h"
 #include "platform/core/ScriptedFileChooser.h"
 #include "tests/support/RowBuilder.h"
 #include "tests/support/SyntheticFile.h"

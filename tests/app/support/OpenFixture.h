@@ -22,7 +22,7 @@
 #include "app/COmbrellFileSettingsDlg.h"
 #include "app/COmbrellListCtrl.h"
 #include "app/Resource.h"
-#include "engine/SharedFile.h"
+#include "engine/pages/SharedFile.h"
 #include "platform/core/ScriptedFileChooser.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/WorkerThreads.h"

@@ -1,9 +1,0 @@
-// Opening the file and reading pages.
-#include "engine/Mdb_Info.h"
-#include "engine/PageReader.h"
-#include "engine/SharedFile.h"
-
-bool Mdb_Info::OpenDatabaseFile(std::u16string path) { return OpenDatabaseFileShared(*this, path); }
-
-// Before a scan has looked at the pages, a file read with a shifted base is not decoded.
-bool Mdb_Info::ReadPage(int page) { return ReadEnginePage(*this, kPageSize, page, m_nPageBase == 0); }

@@ -1,0 +1,27 @@
+// The page scan and the data-page walk.
+#include "engine/jet4/Mdb_Info.h"
+#include "engine/pages/DataPageWalk.h"
+
+namespace {
+
+constexpr PageWalkLayout kPageWalk{
+    .pages = jet4::kPages,
+    .firstScanPosition = 0,
+    .walkFromNegativePage = true,
+};
+
+}  // namespace
+
+int* Mdb_Info::ScanAllPages() { return ScanAllPagesShared(*this, kPageWalk); }
+
+int Mdb_Info::FindNextDataPage(int tdefPage, int ordinal, int fromPage) {
+  return FindNextDataPageShared(*this, tdefPage, ordinal, fromPage);
+}
+
+bool Mdb_Info::SeekDataPage(int tdefPage, int64_t ordinal) {
+  return SeekDataPageShared(*this, kPageWalk, tdefPage, ordinal);
+}
+
+int Mdb_Info::GetPageRowCount(int page) { return GetPageRowCountShared(*this, jet4::kPages, page); }
+
+uint64_t Mdb_Info::CountTableRows(int64_t tdefPage) { return CountTableRowsShared(*this, tdefPage); }

@@ -1,0 +1,50 @@
+#include "engine/logs/BrokenValueLog.h"
+
+#include <string>
+
+#include "engine/MdbHost.h"
+#include "engine/MdbParent.h"
+#include "platform/core/WideText.h"
+
+namespace {
+
+// The lines, in the manner of the other log lines; the quotes are part of them.
+constexpr char16_t kValueEndsEarly[] =
+    u"Long value of column \" %s \" in Table \" %s \" ends early: %llu of %llu bytes were found ";
+constexpr char16_t kMoreValuesEndEarly[] = u"%llu more long values in Table \" %s \" end early ";
+
+void Log(MdbParent& engine, const std::u16string& line) {
+  MdbHost* host = engine.m_pFrame;
+  if (host && host->m_pLogList) host->m_pLogList->InsertItem(host->m_pLogList->GetItemCount(), line);
+}
+
+// The name the table is listed under, else its definition page.
+std::u16string TableName(const MdbParent& engine, int64_t tdefPage) {
+  if (engine.m_pFrame) {
+    for (const MdbTableEntry& table : engine.m_pFrame->m_vecTables)
+      if (table.tdefPage == tdefPage) return table.name;
+  }
+  return text::Number(tdefPage);
+}
+
+}  // namespace
+
+void BrokenValueLog::Note(MdbParent& engine, int column, uint64_t found, uint64_t length) {
+  if (m_table != engine.m_nWalkTdef) {
+    Flush(engine);
+    m_table = engine.m_nWalkTdef;
+  }
+  if (m_named) {
+    ++m_unsaid;
+    return;
+  }
+  m_named = true;
+  Log(engine, text::Format(kValueEndsEarly, engine.GetColumnName(column), TableName(engine, m_table), found, length));
+}
+
+void BrokenValueLog::Flush(MdbParent& engine) {
+  if (m_unsaid > 0) Log(engine, text::Format(kMoreValuesEndEarly, m_unsaid, TableName(engine, m_table)));
+  m_table = -1;
+  m_named = false;
+  m_unsaid = 0;
+}

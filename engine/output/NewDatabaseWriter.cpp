@@ -1,0 +1,302 @@
+#include "engine/output/NewDatabaseWriter.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/MdbHost.h"
+#include "engine/MdbParent.h"
+#include "engine/format/JetLayout.h"
+#include "platform/core/MessageBoxService.h"
+#include "platform/core/WideText.h"
+#include "platform/core/WindowHandles.h"
+#include "platform/sqlite_dao/AfxDao.h"
+#include "platform/sqlite_dao/CDaoDatabase.h"
+#include "platform/sqlite_dao/CDaoException.h"
+#include "platform/sqlite_dao/CDaoRecordset.h"
+
+namespace {
+
+// The messages, word for word; the quotes inside are part of them.
+constexpr char16_t kExistsRenaming[] = u" \" %s \" database already exists. renaming it to \" %s \". ";
+constexpr char16_t kExists[] = u" \" %s \" database already exists. ";
+// What the log says when the new database refuses a table.
+constexpr char16_t kTableNotOpened[] = u"Data could not be inserted into  Table \" %s \" ";
+// What a stop left out: the table it cut short or left empty, and the rest.
+constexpr char16_t kStoppedTableCutShort[] = u"Saving stopped: Table \" %s \" is incomplete, %llu records were saved ";
+constexpr char16_t kStoppedTableEmpty[] = u"Saving stopped: Table \" %s \" was created without records ";
+constexpr char16_t kStoppedTables[] = u"Saving stopped: %d of %d tables were saved completely ";
+constexpr char16_t kStoppedObjects[] = u"Saving stopped: %d queries and %d relationships were not saved ";
+
+// Without a caption of their own the boxes show the application's title.
+constexpr char16_t kApplicationTitle[] = u"";
+
+int VersionOption(uint8_t sourceFormat) {
+  switch (sourceFormat) {
+    case 2:
+      return dbVersion20;
+    case 3:
+      return dbVersion30;
+    default:
+      return dbVersion40;
+  }
+}
+
+bool KnownSourceFormat(uint8_t sourceFormat) { return sourceFormat >= 2 && sourceFormat <= 4; }
+
+// Step 2: the database at the path, else at the "R" path; false when neither works.
+bool CreateDatabase(MdbParent& engine, const NewDatabaseLayout& layout, MdbHost& host, CDaoDatabase& db,
+                    std::u16string& path) {
+  const int option = VersionOption(host.m_nSourceFormat);
+  try {
+    db.Create(path, dbLangGeneral, option);
+    return true;
+  } catch (const CException& e) {
+    const bool exists = DaoErrorNumber(e) == daoerr::DatabaseExists;
+    if (exists) {
+      MessageBoxW(host.m_hWnd, text::Format(kExistsRenaming, path, engine.MakeRecoveredFileName(path)),
+                  kApplicationTitle, MB_OK);
+    }
+    if (!layout.retryKeepsPathAndVersion || exists) path = engine.MakeRecoveredFileName(path);
+    if (layout.retryKeepsPathAndVersion && !KnownSourceFormat(host.m_nSourceFormat)) return false;
+  }
+  try {
+    db.Create(path, dbLangGeneral, layout.retryKeepsPathAndVersion ? option : 0);
+    return true;
+  } catch (const CException& e) {
+    if (DaoErrorNumber(e) == daoerr::DatabaseExists)
+      MessageBoxW(host.m_hWnd, text::Format(kExists, path), kApplicationTitle, MB_OK);
+  }
+  return false;
+}
+
+// What the tables of a stopped save came to, and the queries and relationships left.
+struct StoppedSave {
+  int tablesChecked = 0;
+  int tablesComplete = 0;
+  size_t queriesLeft = 0;
+  size_t relationshipsLeft = 0;
+};
+
+void LogStoppedSave(MdbHost& host, const StoppedSave& stopped) {
+  if (stopped.tablesChecked > 0)
+    WriterLog(host, text::Format(kStoppedTables, stopped.tablesComplete, stopped.tablesChecked));
+  if (stopped.queriesLeft > 0 || stopped.relationshipsLeft > 0)
+    WriterLog(host, text::Format(kStoppedObjects, stopped.queriesLeft, stopped.relationshipsLeft));
+}
+
+// Step 5: the checked tables, those written listed in `written`. True when a stop
+// cut a table short or ended the loop; `stopped` counts the tables written whole.
+bool WriteTables(MdbParent& engine, const NewDatabaseLayout& layout, CDaoDatabase& db, CDaoRecordset& rs,
+                 const std::vector<MdbTableEntry>& tables, int lastIndex, WrittenTables& written,
+                 StoppedSave& stopped) {
+  MdbHost& host = *engine.m_pFrame;
+  const int count = static_cast<int>(tables.size());
+  bool cutByStop = false;
+  for (int i = 0; i <= lastIndex && (layout.announcesEveryTable || i < count); ++i) {
+    if (layout.announcesEveryTable) WriterProgress(engine, WM_SAVE_TABLE_POS, static_cast<uint32_t>(i), 0);
+    if (i >= count) continue;
+    const MdbTableEntry& entry = tables[i];
+    std::u16string name = entry.name;
+    if (name.starts_with(u"MSys")) name = u"ST_" + name;
+    if (!engine.LoadTableDefinition(entry.tdefPage)) continue;
+    const TableCreation made = CreateTableShared(engine, db, name);
+    if (made != TableCreation::Created) {
+      if (made == TableCreation::Refused && layout.announcesEveryTable)
+        WriterProgress(engine, WM_SAVE_TABLE_POS, static_cast<uint32_t>(i), 0);
+      continue;
+    }
+    written.push_back({entry.tdefPage, entry.name, name});
+    if (layout.stopsBeforeRecordset && host.m_bStop) {
+      WriterLog(host, text::Format(kStoppedTableEmpty, name));
+      cutByStop = true;
+      break;
+    }
+    try {
+      rs.Open(AFX_DAO_USE_DEFAULT_TYPE, u"SELECT * FROM " + BracketName(name), 0);
+    } catch (const CException&) {
+      WriterLog(host, text::Format(kTableNotOpened, name));
+      continue;
+    }
+    const TableRows rows = WriteTableRows(engine, layout, db, rs, entry.tdefPage, name);
+    if (rows.end == TableRows::StoppedBeforeRows) {
+      WriterLog(host, text::Format(kStoppedTableEmpty, name));
+      cutByStop = true;
+      break;
+    }
+    if (rows.end == TableRows::CutShort) {
+      WriterLog(host, text::Format(kStoppedTableCutShort, name, rows.stored));
+      cutByStop = true;
+    } else {
+      ++stopped.tablesComplete;
+    }
+  }
+  return cutByStop;
+}
+
+// A Numeric column's precision and scale, as "(p,s)" after its type word, within what
+// Jet allows. A scale the formatter cannot place (above 28) gives whole numbers.
+std::u16string DecimalDigits(MdbParent& engine, const NewDatabaseLayout& layout, size_t column) {
+  uint8_t precision = 0, scale = 0;
+  if (!layout.decimalDigits || !layout.decimalDigits(engine, column, precision, scale)) return u"";
+  constexpr uint8_t kLargest = 28;
+  if (scale > kLargest) scale = 0;
+  if (precision < 1 || precision > kLargest) precision = kLargest;
+  precision = std::max(precision, scale);
+  return text::Format(u"(%d,%d)", precision, scale);
+}
+
+void CloseQuietly(CDaoRecordset& rs) {
+  try {
+    rs.Close();
+  } catch (const CException&) {
+  }
+}
+
+std::u16string FileNameOf(const std::u16string& path) {
+  const size_t slash = path.rfind(u'/');
+  return slash == std::u16string::npos ? path : path.substr(slash + 1);
+}
+
+std::u16string HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home) return text::FromUtf8(home);
+  if (const passwd* user = getpwuid(getuid()); user && user->pw_dir) return text::FromUtf8(user->pw_dir);
+  return u"/tmp";
+}
+
+}  // namespace
+
+bool SaveToDatabaseShared(MdbParent& engine, const NewDatabaseLayout& layout, std::u16string path,
+                          const std::vector<MdbTableEntry>& tables, int lastIndex) {
+  if (!engine.m_pFrame) return false;
+  MdbHost& host = *engine.m_pFrame;
+  AfxDaoInit();
+  CDaoDatabase db;
+  CDaoRecordset rs(&db);
+  if (!CreateDatabase(engine, layout, host, db, path)) {
+    AfxDaoTerm();
+    return false;
+  }
+  if (layout.announcesEveryTable) {
+    WriterProgress(engine, WM_SAVE_TABLE_RANGE, 0, static_cast<uint32_t>(lastIndex));
+    WriterProgress(engine, WM_SAVE_TABLE_POS, 0, 0);
+  }
+  const int count = static_cast<int>(tables.size());
+  StoppedSave stopped{.tablesChecked = std::clamp(lastIndex + 1, 0, count)};
+  if (host.m_bStop) {
+    stopped.queriesLeft = host.m_vecSelQueries.size();
+    stopped.relationshipsLeft = host.m_vecSelRelations.size();
+    LogStoppedSave(host, stopped);
+    db.Close();
+    AfxDaoTerm();
+    return true;
+  }
+  if (host.m_pTree) host.m_pTree->EnableWindow(FALSE);
+
+  WrittenTables written;
+  const bool cutByStop = WriteTables(engine, layout, db, rs, tables, lastIndex, written, stopped);
+  stopped.queriesLeft = host.m_vecSelQueries.size() - WriteSavedQueries(engine, db);
+  stopped.relationshipsLeft = host.m_vecSelRelations.size() - WriteRelationships(engine, db, written);
+  WriteIndexes(engine, db, written);
+  if (cutByStop || stopped.queriesLeft > 0 || stopped.relationshipsLeft > 0) LogStoppedSave(host, stopped);
+
+  if (layout.enablesTreeFirst && host.m_pTree) host.m_pTree->EnableWindow(TRUE);
+  CloseQuietly(rs);
+  db.Close();
+  AfxDaoTerm();
+  if (!layout.enablesTreeFirst && host.m_pTree) host.m_pTree->EnableWindow(TRUE);
+  WriterProgress(engine, WM_SAVE_TABLE_POS, static_cast<uint32_t>(layout.enablesTreeFirst ? lastIndex : lastIndex + 1),
+                 0);
+  return true;
+}
+
+TableCreation CreateTableShared(MdbParent& engine, CDaoDatabase& db, std::u16string& name) {
+  try {
+    db.Execute(engine.BuildCreateTableSql(name), dbFailOnError);
+    return TableCreation::Created;
+  } catch (const CException& e) {
+    engine.m_nRenameCount += 1;
+    const std::u16string n = text::Format(u"%d", engine.m_nRenameCount);
+    const long error = DaoErrorNumber(e);
+    if (error == daoerr::TableExists) {
+      name = name + n + u"_";
+    } else if (error == daoerr::SyntaxInCreateTable) {
+      name = u"RECreatedtable" + n;
+    } else {
+      return TableCreation::Refused;
+    }
+  }
+  try {
+    db.Execute(engine.BuildCreateTableSql(name), dbFailOnError);
+    return TableCreation::Created;
+  } catch (const CException&) {
+    return TableCreation::RetryRefused;
+  }
+}
+
+void WriterLog(MdbHost& host, const std::u16string& line) {
+  if (host.m_pLogList) host.m_pLogList->InsertItem(host.m_pLogList->GetItemCount(), line);
+}
+
+void WriterProgress(MdbParent& engine, UINT message, uint64_t wParam, uint64_t lParam) {
+  SendMessageW(engine.m_hProgressWnd, message, static_cast<uint32_t>(wParam),
+               static_cast<LPARAM>(static_cast<uint32_t>(lParam)));
+}
+
+std::u16string BuildCreateTableSqlShared(MdbParent& engine, const NewDatabaseLayout& layout,
+                                         const std::u16string& tableName) {
+  // More columns than a table can have: the statement lists none, and no value is
+  // written.
+  if (engine.HeaderColumnCount() > jet::kMostColumns) engine.SetHeaderColumnCount(0);
+  std::u16string sql = u"Create TABLE  " + BracketName(tableName) + u"(";
+  const size_t columns = engine.ReadableColumnCount();
+  for (size_t i = 0; i < columns; ++i) {
+    const std::u16string name = WrittenFieldName(engine, i);
+    // Later columns of the same stored name get their "_" before their own turn.
+    const std::u16string stored = engine.LoadedColumnName(i);
+    for (size_t j = 0; j < columns; ++j)
+      if (j != i && engine.LoadedColumnName(j) == stored) engine.LoadedColumnName(j) += u"_";
+    sql += BracketName(name) + u" " + engine.GetSqlTypeName(engine.ColumnType(i)) +
+           DecimalDigits(engine, layout, i) + u",";
+  }
+  while (!sql.empty() && sql.back() == u',') sql.pop_back();
+  return sql + u")";
+}
+
+std::u16string SqlTypeNameShared(uint8_t columnType, const char16_t* numericWord) {
+  // By type byte, from 0 to Memo.
+  static const char16_t* const kWords[] = {u"text",     u"YesNO",     u"Byte",   u"Integer", u"Long",
+                                           u"Currency", u"float",     u"double", u"date",    u"binary",
+                                           u"text",     u"OleObject", u"Memo"};
+  static_assert(std::size(kWords) == jet::kTypeMemo + 1);
+  if (columnType < std::size(kWords)) return kWords[columnType];
+  if (columnType == jet::kTypeNumeric) return numericWord;
+  return u"text";
+}
+
+std::u16string MakeRecoveredFileNameShared(const std::u16string& path) {
+  const std::u16string name = FileNameOf(path);
+  if (name.empty()) return path + u"R";
+  std::u16string result;
+  size_t from = 0;
+  for (size_t at = path.find(name); at != std::u16string::npos; at = path.find(name, from)) {
+    result += path.substr(from, at - from) + u"R" + name;
+    from = at + name.size();
+  }
+  return result + path.substr(from);
+}
+
+std::u16string MakeRepairFileNameShared(const std::u16string& path) {
+  return HomeFolder() + u"/Repair_" + FileNameOf(path);
+}
+
+std::u16string BracketName(std::u16string_view name) {
+  std::u16string out = u"[";
+  for (char16_t c : name) {
+    out.push_back(c);
+    if (c == u']') out.push_back(u']');
+  }
+  return out + u"]";
+}

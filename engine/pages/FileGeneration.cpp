@@ -1,0 +1,47 @@
+#include "engine/pages/FileGeneration.h"
+
+#include "engine/format/JetLayout.h"
+#include "engine/jet3/Jet3Layout.h"
+#include "engine/jet4/Jet4Layout.h"
+#include "engine/pages/PageAlignment.h"
+#include "platform/core/ByteView.h"
+#include "platform/core/CException.h"
+#include "platform/core/CFile.h"
+
+namespace {
+
+constexpr size_t kHeaderBytes = jet::kFormatCheckAt + 1;
+
+// The version byte's generation as the header has it; 0 when it names none.
+int FormatFromHeader(ByteView header) {
+  // A byte the file does not hold keeps the value no file format has.
+  if (header.u8or(jet::kFormatCheckAt, 0xFF) != 0) return 0;
+  const auto version = static_cast<int8_t>(header.u8or(jet::kVersionAt, 0xFF));
+  if (version == 0) return 3;
+  return version > 0 ? 4 : 0;
+}
+
+}  // namespace
+
+GenerationChoice DetectGeneration(const CFile& file) {
+  uint8_t bytes[kHeaderBytes] = {};
+  size_t read = 0;
+  try {
+    read = file.ReadAt(0, bytes, sizeof bytes);
+  } catch (const CException&) {
+    read = 0;
+  }
+  const ByteView header(bytes, read);
+  if (HeaderNamesAccessFile(header)) return {FormatFromHeader(header), false};
+
+  switch (PageAlignment::Survey(file).PageSize()) {
+    case jet3::kPageSize: return {3, true};
+    case jet4::kPageSize: return {4, true};
+    default: return {FormatFromHeader(header), false};
+  }
+}
+
+bool HeaderNamesAccessFile(ByteView header) {
+  return header.u16or(jet::kFormatNameEndAt, 0) == jet::kFormatNameEnd &&
+         header.u16or(jet::kHeaderMarkAt, 0) == jet::kHeaderMark;
+}

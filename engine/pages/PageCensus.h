@@ -1,0 +1,31 @@
+#pragma once
+// What the page scan learnt of the file besides the page-owner and definition lists:
+// whether its pages are encoded, the type byte of every page it read, and whether
+// any of them was an Access page at all.
+#include <cstdint>
+#include <vector>
+
+#include "engine/pages/PageEncoding.h"
+#include "platform/core/ByteView.h"
+
+class PageCensus {
+ public:
+  // Forgets the previous scan; the encoding is decided again.
+  void Start(uint64_t pageCount);
+  // The page as the scan read it (decoded where the file's pages are encoded).
+  void Record(uint64_t page, ByteView bytes);
+  // The scan looked at every page (it was not stopped).
+  void Finish() { m_finished = true; }
+
+  // The type byte of a page the scan read; 0 for any other page.
+  uint8_t TypeOf(uint64_t page) const { return page < m_types.size() ? m_types[page] : 0; }
+  // A whole scan found no data, definition or long-value page.
+  bool FoundNoAccessPage() const { return m_finished && m_accessPages == 0; }
+
+  PageEncoding encoding = PageEncoding::Undecided;
+
+ private:
+  std::vector<uint8_t> m_types;
+  uint64_t m_accessPages = 0;
+  bool m_finished = false;
+};

@@ -1,0 +1,130 @@
+#include "platform/sqlite_dao/CDaoDatabase.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/core/WideText.h"
+#include "platform/sqlite_dao/CDaoException.h"
+#include "platform/sqlite_dao/CDaoRecordset.h"
+#include "platform/sqlite_dao/DaoNames.h"
+#include "platform/sqlite_dao/JetSqlParser.h"
+#include "platform/sqlite_dao/SqliteError.h"
+#include "platform/sqlite_dao/SqliteStatement.h"
+
+namespace {
+
+int JetVersion(int options) {
+  if (options & dbVersion20) return 2;
+  if (options & dbVersion30) return 3;
+  return 4;  // dbVersion40, and the default format
+}
+
+}  // namespace
+
+CDaoDatabase::~CDaoDatabase() { Close(); }
+
+void CDaoDatabase::Create(const std::u16string& path, const std::u16string& /*locale*/, int options) {
+  Close();
+  const std::string file = text::ToUtf8(path);
+  // Made here with O_EXCL, so an existing file is never opened, let alone changed.
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    int error = errno;
+    if (error == EEXIST) throw CDaoException(daoerr::DatabaseExists, u"Database already exists.");
+    if (error == ENOENT || error == ENOTDIR)
+      throw CDaoException(daoerr::InvalidPath, u"'" + path + u"' is not a valid path.");
+    throw CDaoException(daoerr::CannotOpenFile, u"Could not create '" + path + u"'.");
+  }
+  ::close(fd);
+  sqlite3* db = nullptr;
+  // One thread at a time uses the connection (the save worker), so SQLite need not
+  // lock it on every call.
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    std::remove(file.c_str());
+    throw CDaoException(daoerr::CannotOpenFile, u"Could not open '" + path + u"'.");
+  }
+  try {
+    // Rebuilds rename a new copy over the old table: views and foreign keys that name
+    // the table must keep naming it, not be rewritten or checked on the way.
+    SqliteStatement::Run(db, "PRAGMA legacy_alter_table = ON");
+    // Views made from saved queries may not call functions with side effects.
+    SqliteStatement::Run(db, "PRAGMA trusted_schema = OFF");
+    // The file is new and written by this save alone: waiting for the disk after each
+    // of its many statements (a save makes thousands) buys nothing. A crash of the
+    // program still leaves the last committed state; only the system failing could
+    // cost the file, which the save then makes again from the damaged one.
+    SqliteStatement::Run(db, "PRAGMA synchronous = OFF");
+    SqliteStatement::Run(db, "PRAGMA user_version = " + std::to_string(JetVersion(options)));
+  } catch (const SqliteError& e) {
+    sqlite3_close(db);
+    std::remove(file.c_str());
+    throw CDaoException(daoerr::CannotOpenFile, text::FromUtf8(e.what()));
+  }
+  m_db = db;
+  m_path = path;
+}
+
+void CDaoDatabase::Execute(const std::u16string& sql, int /*options*/) {
+  CheckOpen();
+  JetDdlStatement statement = JetSqlParser::ParseDefinition(sql);
+  try {
+    switch (statement.kind) {
+      case JetDdlStatement::CreateTable:
+        CreateTable(statement);
+        break;
+      case JetDdlStatement::AddPrimaryKey:
+        AddPrimaryKey(statement);
+        break;
+      case JetDdlStatement::CreateIndex:
+        CreateIndex(statement);
+        break;
+    }
+  } catch (const SqliteError& e) {
+    RaiseDaoError(e, daoerr::Unexpected);
+  }
+}
+
+void CDaoDatabase::Close() {
+  if (!m_db) return;
+  while (!m_openRecordsets.empty()) {
+    try {
+      m_openRecordsets.back()->Close();
+    } catch (const CException&) {
+      // Close gives up the recordset in every case; its rows are already stored.
+    }
+  }
+  CreateWaitingViews();
+  if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(m_db);
+  m_db = nullptr;
+  m_tables.clear();
+  m_relationNames.clear();
+  m_waitingViews.clear();
+  m_bCatalogMade = false;
+}
+
+void CDaoDatabase::CheckOpen() const {
+  if (!m_db) throw CDaoException(daoerr::ObjectClosed, u"The database is not open.");
+}
+
+TableSchema* CDaoDatabase::FindTable(std::u16string_view name) {
+  for (auto& table : m_tables)
+    if (SameName(table.name, name)) return &table;
+  return nullptr;
+}
+
+bool CDaoDatabase::NameInUse(std::u16string_view name) const {
+  const std::string utf8 = text::ToUtf8(name);
+  SqliteStatement object(m_db, "SELECT 1 FROM sqlite_master WHERE name = ?1 COLLATE NOCASE");
+  sqlite3_bind_text(object.Get(), 1, utf8.data(), static_cast<int>(utf8.size()), SQLITE_STATIC);
+  if (object.Step()) return true;
+  if (!m_bCatalogMade) return false;
+  SqliteStatement query(m_db, "SELECT 1 FROM " + QuoteName(kQueryCatalog) + " WHERE \"Name\" = ?1 COLLATE NOCASE");
+  sqlite3_bind_text(query.Get(), 1, utf8.data(), static_cast<int>(utf8.size()), SQLITE_STATIC);
+  return query.Step();
+}

@@ -1,0 +1,75 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/sqlite_dao/DaoConstants.h"
+#include "platform/sqlite_dao/JetDdlStatement.h"
+#include "platform/sqlite_dao/TableSchema.h"
+
+struct sqlite3;
+class CDaoRecordset;
+class SqliteError;
+
+// A new database in an SQLite file, driven the way the writers drive a DAO database:
+// Create, Execute of Jet SQL definitions, CreateRelation, Close. Every failure raises
+// CDaoException with the DAO error number (3204 when the file exists, 3010 for an
+// existing table, 3290 for a CREATE TABLE that cannot be read, ...).
+class CDaoDatabase {
+ public:
+  // Saved queries are kept here, name and Jet SQL, whether or not they became views.
+  static constexpr char16_t kQueryCatalog[] = u"MSysQueryDefs";
+
+  CDaoDatabase() = default;
+  ~CDaoDatabase();
+  CDaoDatabase(const CDaoDatabase&) = delete;
+  CDaoDatabase& operator=(const CDaoDatabase&) = delete;
+
+  // Creates the file (never over an existing one) and opens it. The options choose
+  // the Jet version recorded as the file's user_version (2, 3 or 4; 4 by default).
+  void Create(const std::u16string& path, const std::u16string& locale = dbLangGeneral, int options = 0);
+  // Runs one CREATE TABLE, ALTER TABLE ... ADD PRIMARY KEY or CREATE INDEX.
+  void Execute(const std::u16string& sql, int options = dbFailOnError);
+  // A relation over one pair of fields: foreignTable.foreignField refers to
+  // table.field, which must be that table's primary key or a unique index.
+  void CreateRelation(const std::u16string& name, const std::u16string& table, const std::u16string& foreignTable,
+                      long attributes, const std::u16string& field, const std::u16string& foreignField);
+  // Closes open recordsets, makes the views that had to wait for other queries, and
+  // closes the file. Never raises.
+  void Close();
+  bool IsOpen() const { return m_db != nullptr; }
+  const std::u16string& GetName() const { return m_path; }
+
+ private:
+  friend class CDaoRecordset;
+  friend class CDaoQueryDef;
+
+  void CheckOpen() const;
+  TableSchema* FindTable(std::u16string_view name);
+  // Whether a table, view, index or saved query already has the name.
+  bool NameInUse(std::u16string_view name) const;
+
+  // CDaoDatabase_tables.cpp
+  void CreateTable(const JetDdlStatement& statement);
+  void AddPrimaryKey(const JetDdlStatement& statement);
+  void CreateIndex(const JetDdlStatement& statement);
+  // SQLite cannot add keys to a table: the table is made anew with its rows.
+  void RebuildTable(const TableSchema& updated);
+  std::vector<std::u16string> KeyColumnNames(const TableSchema& table,
+                                             const std::vector<JetDdlStatement::KeyColumn>& columns) const;
+
+  // CDaoDatabase_queries.cpp
+  void StoreQuery(const std::u16string& name, const std::u16string& sql);
+  bool TryCreateView(const std::u16string& name, const std::u16string& sql);
+  void CreateWaitingViews();
+
+  sqlite3* m_db = nullptr;
+  std::u16string m_path;
+  std::vector<TableSchema> m_tables;
+  std::vector<std::u16string> m_relationNames;
+  bool m_bCatalogMade = false;
+  // Queries whose view may work once the queries they read exist.
+  std::vector<std::pair<std::u16string, std::u16string>> m_waitingViews;
+  std::vector<CDaoRecordset*> m_openRecordsets;
+};
