@@ -8,7 +8,7 @@
 #include "engine/format/JetLayout.h"
 #include "fuzz/RecoveryDriver.h"
 #include "fuzz/RecoverySettings.h"
-#include "tests/app/support/AccessFileBuilder.h"
+#include "tests/support/AccessFileBuilder.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/LvalBuilder.h"
 #include "tests/support/SyntheticFile.h"

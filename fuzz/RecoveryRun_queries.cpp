@@ -18,10 +18,22 @@ constexpr int kSkippedAttribute = 255;
 
 // The MSysQueries columns read in place of a Jet 4 definition of another shape.
 constexpr ColumnLayout kSubstituteQueryColumns[] = {
-    {u"Attribute", 2, 1, 0, 0x13, 4, 1},       {u"Expression", 12, 5, 3, 0x12, 1024, 0},
-    {u"Flag", 3, 6, 4, 0x13, 5, 2},            {u"LvExtra", 4, 7, 4, 0x13, 7, 4},
-    {u"Name1", 10, 3, 1, 0x12, 0xFE00, 510},   {u"Name2", 10, 4, 2, 0x12, 0xFE00, 510},
-    {u"ObjectId", 4, 0, 0, 0x13, 0, 4},        {u"Order", 9, 2, 0, 0x12, 0xFE00, 510},
+    {.name = u"Attribute", .type = jet::kTypeByte, .number = 1, .varIndex = 0,
+     .flags = 0x13, .fixedOffset = 4, .length = 1},
+    {.name = u"Expression", .type = jet::kTypeMemo, .number = 5, .varIndex = 3,
+     .flags = 0x12, .fixedOffset = 1024, .length = 0},
+    {.name = u"Flag", .type = jet::kTypeInteger, .number = 6, .varIndex = 4,
+     .flags = 0x13, .fixedOffset = 5, .length = 2},
+    {.name = u"LvExtra", .type = jet::kTypeLong, .number = 7, .varIndex = 4,
+     .flags = 0x13, .fixedOffset = 7, .length = 4},
+    {.name = u"Name1", .type = jet::kTypeText, .number = 3, .varIndex = 1,
+     .flags = 0x12, .fixedOffset = 0xFE00, .length = 510},
+    {.name = u"Name2", .type = jet::kTypeText, .number = 4, .varIndex = 2,
+     .flags = 0x12, .fixedOffset = 0xFE00, .length = 510},
+    {.name = u"ObjectId", .type = jet::kTypeLong, .number = 0, .varIndex = 0,
+     .flags = 0x13, .fixedOffset = 0, .length = 4},
+    {.name = u"Order", .type = jet::kTypeBinary, .number = 2, .varIndex = 0,
+     .flags = 0x12, .fixedOffset = 0xFE00, .length = 510},
 };
 
 // Cell positions of the MSysQueries values in the record list, by source format.

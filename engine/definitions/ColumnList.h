@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/definitions/NameRules.h"
+#include "engine/format/JetLayout.h"
 #include "engine/records/MdbColumn.h"
 #include "platform/core/ByteView.h"
 #include "platform/core/WideText.h"
@@ -128,14 +129,22 @@ void BuildColumns(std::vector<MdbColumn<Descriptor>>& columns, const ColumnLayou
 // The catalog's columns as Access lays them out, for a catalog whose own definition
 // cannot be read. Jet 4 takes the first four, Jet 3 all eight.
 inline constexpr ColumnLayout kCatalogColumns[] = {
-    {u"Id", 4, 0, 0, 0x13, 0, 4},
-    {u"ParentId", 4, 1, 0, 0x13, 4, 4},
-    {u"Name", 10, 2, 0, 0x12, 0xADF0, 255},
-    {u"Type", 3, 3, 1, 0x13, 8, 2},
-    {u"DateCreate", 8, 4, 1, 0x13, 10, 8},
-    {u"DateUpdate", 8, 5, 1, 0x13, 18, 8},
-    {u"Owner", 9, 6, 1, 0x32, 0xADF0, 255},
-    {u"Flags", 4, 7, 2, 0x13, 26, 4},
+    {.name = u"Id", .type = jet::kTypeLong, .number = 0, .varIndex = 0,
+     .flags = 0x13, .fixedOffset = 0, .length = 4},
+    {.name = u"ParentId", .type = jet::kTypeLong, .number = 1, .varIndex = 0,
+     .flags = 0x13, .fixedOffset = 4, .length = 4},
+    {.name = u"Name", .type = jet::kTypeText, .number = 2, .varIndex = 0,
+     .flags = 0x12, .fixedOffset = 0xADF0, .length = 255},
+    {.name = u"Type", .type = jet::kTypeInteger, .number = 3, .varIndex = 1,
+     .flags = 0x13, .fixedOffset = 8, .length = 2},
+    {.name = u"DateCreate", .type = jet::kTypeDateTime, .number = 4, .varIndex = 1,
+     .flags = 0x13, .fixedOffset = 10, .length = 8},
+    {.name = u"DateUpdate", .type = jet::kTypeDateTime, .number = 5, .varIndex = 1,
+     .flags = 0x13, .fixedOffset = 18, .length = 8},
+    {.name = u"Owner", .type = jet::kTypeBinary, .number = 6, .varIndex = 1,
+     .flags = 0x32, .fixedOffset = 0xADF0, .length = 255},
+    {.name = u"Flags", .type = jet::kTypeLong, .number = 7, .varIndex = 2,
+     .flags = 0x13, .fixedOffset = 26, .length = 4},
 };
 // Where that layout puts the columns the listings read.
 inline constexpr int kCatalogIdColumn = 0;

@@ -11,5 +11,5 @@ struct MdbTreeItemData {
   // (set by the save worker); roots: 0.
   intptr_t id = 0;
   int attributes = 0;  // relationship attributes from MSysRelationships
-  std::u16string text;  // query name
+  std::u16string text{};  // query name
 };

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "platform/ui/CWinApp.h"
-#include "support/AccessFileBuilder.h"
 #include "support/OpenFixture.h"
+#include "tests/support/AccessFileBuilder.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/MdbParent.h"
-#include "support/AccessFileBuilder.h"
 #include "support/OpenFixture.h"
+#include "tests/support/AccessFileBuilder.h"
 
 namespace {
 

@@ -18,25 +18,28 @@ namespace {
 using Lines = std::vector<std::u16string>;
 using Rows = std::vector<std::vector<std::u16string>>;
 
-const std::vector<SyntheticColumn> kColumns = {{u"Id", 4, 4}, {u"Name", 10, 0}, {u"Done", 1, 0}};
+using Row = AccessFileBuilder::Row;
+const std::vector<AccessFileBuilder::Column> kColumns = {
+    {u"Id", jet::kTypeLong, 4}, {u"Name", jet::kTypeText, 0}, {u"Done", jet::kTypeYesNo, 0}};
 
 class Preview : public JobTest, public testing::WithParamInterface<int> {
  protected:
   // Table "Tasks": row 2 carries the deleted mark, row 3 has only empty cells. A
   // broken deleted row holds a column count no row of the table can have.
   void AttachTasks(bool showDeleted, bool breakDeletedRow = false) {
-    SyntheticTables file(GetParam());
+    AccessFileBuilder file = AccessFileBuilder::ForFormat(GetParam());
     auto text = [&](std::u16string_view s) { return RowBuilder::Value(file.Text(s)); };
-    m_tasksPage = file.AddTable(kColumns,
-                                {{RowBuilder::U32(1), text(u"alpha"), RowBuilder::Yes()},
-                                 {RowBuilder::U32(2), text(u"beta"), std::nullopt},
-                                 {RowBuilder::U32(3), text(u"gamma"), RowBuilder::Yes()},
-                                 {std::nullopt, std::nullopt, std::nullopt},
-                                 {RowBuilder::U32(5), text(u"epsilon"), RowBuilder::Yes()}},
-                                {2});
-    m_emptyPage = file.AddTable(kColumns, {{std::nullopt, text(u" "), std::nullopt}, {std::nullopt, std::nullopt, std::nullopt}});
-    m_widePage = file.AddTable({{u"A", 4, 4}, {u"B", 4, 4}, {u"C", 4, 4}, {u"D", 4, 4}},
-                               {{RowBuilder::U32(1), RowBuilder::U32(2), RowBuilder::U32(3), RowBuilder::U32(4)}});
+    m_tasksPage = file.AddTable(kColumns, {},
+                                {{{RowBuilder::U32(1), text(u"alpha"), RowBuilder::Yes()}},
+                                 {{RowBuilder::U32(2), text(u"beta"), std::nullopt}},
+                                 {.values = {RowBuilder::U32(3), text(u"gamma"), RowBuilder::Yes()}, .deleted = true},
+                                 {{std::nullopt, std::nullopt, std::nullopt}},
+                                 {{RowBuilder::U32(5), text(u"epsilon"), RowBuilder::Yes()}}});
+    const RowBuilder::Value null;
+    m_emptyPage = file.AddTable(kColumns, {}, {{{null, text(u" "), null}}, {{null, null, null}}});
+    constexpr uint8_t kLong = jet::kTypeLong;
+    m_widePage = file.AddTable({{u"A", kLong, 4}, {u"B", kLong, 4}, {u"C", kLong, 4}, {u"D", kLong, 4}}, {},
+                               {{{RowBuilder::U32(1), RowBuilder::U32(2), RowBuilder::U32(3), RowBuilder::U32(4)}}});
     file.Write(m_dir / "tasks.mdb");
     if (breakDeletedRow) BreakRowTwoOfTasks(m_dir / "tasks.mdb");
     Attach(m_dir / "tasks.mdb", GetParam(), showDeleted);
@@ -173,14 +176,14 @@ TEST_P(Preview, RootsAndItemsWithoutRecordOnlyNameThemselves) {
 
 TEST_P(Preview, QueryItemsShowTheirSqlOrNothing) {
   AttachTasks(false);
-  MdbTreeItemData root{MdbTreeItemData::Root, 0, 0, u""};
+  MdbTreeItemData root{.kind = MdbTreeItemData::Root};
   m_frame->m_hQueriesRoot = AddItem(TVI_ROOT, u"QUERIES", &root);
-  MdbTreeItemData query{MdbTreeItemData::Query, 77, 0, u""};
+  MdbTreeItemData query{.kind = MdbTreeItemData::Query, .id = 77};
   HTREEITEM withRows = AddItem(m_frame->m_hQueriesRoot, u"Open tasks", &query);
   query.id = 78;
   HTREEITEM withoutRows = AddItem(m_frame->m_hQueriesRoot, u"Lost", &query);
-  MSysQueryRow type{1, u"", 1, 0, u"", u"", 77, 0};
-  MSysQueryRow table{5, u"", 0, 0, u"Tasks", u"", 77, 0};
+  MSysQueryRow type{.Attribute = 1, .Flag = 1, .ObjectId = 77};
+  MSysQueryRow table{.Attribute = 5, .Name1 = u"Tasks", .ObjectId = 77};
   m_frame->m_mapQueryRows[77] = {type, table};
 
   Click(withRows);
@@ -273,11 +276,11 @@ TEST_P(Preview, AfterStopNoJobStartsUntilTheWorkerHasEnded) {
 // Many pages of rows: Stop lands while the rows are being filled.
 TEST_P(Preview, StopDuringTheRowsKeepsWholePagesAndCountsThem) {
   constexpr size_t kRowsPerPage = 40, kPages = 1500;
-  SyntheticTables file(GetParam());
-  std::vector<SyntheticTables::Row> rows;
+  AccessFileBuilder file = AccessFileBuilder::ForFormat(GetParam());
+  std::vector<Row> rows;
   for (size_t i = 0; i < kRowsPerPage * kPages; ++i)
-    rows.push_back({RowBuilder::U32(static_cast<uint32_t>(i + 1)), RowBuilder::Value(file.Text(u"row"))});
-  const int page = file.AddTable({{u"Id", 4, 4}, {u"Text", 10, 0}}, rows, {}, kRowsPerPage);
+    rows.push_back({{RowBuilder::U32(static_cast<uint32_t>(i + 1)), RowBuilder::Value(file.Text(u"row"))}});
+  const int page = file.AddTable({{u"Id", jet::kTypeLong, 4}, {u"Text", jet::kTypeText, 0}}, {}, rows, kRowsPerPage);
   file.Write(m_dir / "big.mdb");
   Attach(m_dir / "big.mdb", GetParam());
   Click(AddTableItem(u"Big", page));

@@ -4,8 +4,8 @@
 
 #include "app/COmbrellStatic.h"
 #include "engine/MdbParent.h"
-#include "support/AccessFileBuilder.h"
 #include "support/OpenFixture.h"
+#include "tests/support/AccessFileBuilder.h"
 
 namespace {
 

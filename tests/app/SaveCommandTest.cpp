@@ -34,13 +34,14 @@ class SaveCommand : public JobTest, public testing::WithParamInterface<int> {
   // Customers and Orders checked, Extra not; a query over Orders and the relation
   // between the two.
   void AttachShop(const std::string& fileName = "shop.mdb") {
-    SyntheticTables file(GetParam());
+    AccessFileBuilder file = AccessFileBuilder::ForFormat(GetParam());
     auto text = [&](std::u16string_view s) { return RowBuilder::Value(file.Text(s)); };
-    const int customers = file.AddTable({{u"ID", 4, 4}, {u"Name", 10, 0}},
-                                        {{U32(1), text(u"Ann")}, {U32(2), text(u"Bob")}}, {}, 50, {0});
-    const int orders = file.AddTable({{u"OrderID", 4, 4}, {u"CustID", 4, 4}}, {{U32(10), U32(1)}, {U32(11), U32(2)}},
-                                     {}, 50, {0});
-    const int extra = file.AddTable({{u"X", 4, 4}}, {{U32(7)}});
+    const AccessFileBuilder::Index primaryKey{u"PrimaryKey", {0}, AccessFileBuilder::kPrimary};
+    const int customers = file.AddTable({{u"ID", jet::kTypeLong, 4}, {u"Name", jet::kTypeText, 0}}, {primaryKey},
+                                        {{{U32(1), text(u"Ann")}}, {{U32(2), text(u"Bob")}}});
+    const int orders = file.AddTable({{u"OrderID", jet::kTypeLong, 4}, {u"CustID", jet::kTypeLong, 4}}, {primaryKey},
+                                     {{{U32(10), U32(1)}}, {{U32(11), U32(2)}}});
+    const int extra = file.AddTable({{u"X", jet::kTypeLong, 4}}, {}, {{{U32(7)}}});
     file.Write(m_dir / fileName);
     Attach(m_dir / fileName, GetParam());
     // The listing loads every table with its indexes.
@@ -53,19 +54,20 @@ class SaveCommand : public JobTest, public testing::WithParamInterface<int> {
     m_orders = AddTableItem(u"Orders", orders);
     m_frame->m_pTree->SetCheck(AddTableItem(u"Extra", extra), FALSE);
 
-    MdbTreeItemData root{MdbTreeItemData::Root, 0, 0, u""};
+    MdbTreeItemData root{.kind = MdbTreeItemData::Root};
     m_frame->m_hQueriesRoot = AddItem(TVI_ROOT, u"QUERIES", &root);
-    MdbTreeItemData query{MdbTreeItemData::Query, -2147483640, 0, u""};
+    MdbTreeItemData query{.kind = MdbTreeItemData::Query, .id = -2147483640};
     m_query = AddItem(m_frame->m_hQueriesRoot, u"BobsOrders", &query);
     query.id = -2147483639;
     AddItem(m_frame->m_hQueriesRoot, u"NoRows", &query);
-    m_frame->m_mapQueryRows[-2147483640] = {{1, u"", 1, 0, u"", u"", -2147483640, 0},
-                                            {5, u"", 0, 0, u"Orders", u"", -2147483640, 0},
-                                            {6, u"Orders.OrderID", 0, 0, u"", u"", -2147483640, 0},
-                                            {8, u"Orders.CustID=2", 0, 0, u"", u"", -2147483640, 0}};
+    m_frame->m_mapQueryRows[-2147483640] = {
+        {.Attribute = 1, .Flag = 1, .ObjectId = -2147483640},
+        {.Attribute = 5, .Name1 = u"Orders", .ObjectId = -2147483640},
+        {.Attribute = 6, .Expression = u"Orders.OrderID", .ObjectId = -2147483640},
+        {.Attribute = 8, .Expression = u"Orders.CustID=2", .ObjectId = -2147483640}};
 
     m_frame->m_hRelationsRoot = AddItem(TVI_ROOT, u"RELATIONSHIPS", &root);
-    MdbTreeItemData relation{MdbTreeItemData::Relationship, 0, 0, u""};
+    MdbTreeItemData relation{.kind = MdbTreeItemData::Relationship};
     AddItem(m_frame->m_hRelationsRoot,
             u"RELATION : CustomersOrders ||TABLES : Orders->Customers ||FIELDS : CustID->ID \n", &relation);
   }

@@ -18,8 +18,8 @@
 #include "engine/jet3/Mdb3_Info.h"
 #include "engine/jet4/Mdb_Info.h"
 #include "platform/ui/CProgressCtrl.h"
-#include "support/AccessFileBuilder.h"
 #include "support/OpenFixture.h"
+#include "tests/support/AccessFileBuilder.h"
 #include "treectrl/CheckTreeMessages.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "engine/MdbParent.h"
 #include "platform/ui/CWinApp.h"
-#include "support/AccessFileBuilder.h"
 #include "support/OpenFixture.h"
+#include "tests/support/AccessFileBuilder.h"
 
 namespace {
 

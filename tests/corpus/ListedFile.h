@@ -75,8 +75,9 @@ class ListedFile {
       const auto item = reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(m_relations.size() + 1));
       m_tree.texts[item] = u"RELATION : " + v[0] + u" ||TABLES : " + v[1] + u"->" + v[2] + u" ||FIELDS : " + v[3] +
                            u"->" + v[4] + u" \n";
-      m_relations.push_back(std::make_unique<MdbTreeItemData>(
-          MdbTreeItemData{MdbTreeItemData::Relationship, reinterpret_cast<intptr_t>(item), text::ToInt(v[5]), u""}));
+      m_relations.push_back(std::make_unique<MdbTreeItemData>(MdbTreeItemData{.kind = MdbTreeItemData::Relationship,
+                                                                              .id = reinterpret_cast<intptr_t>(item),
+                                                                              .attributes = text::ToInt(v[5])}));
       m_host.m_vecSelRelations.push_back(m_relations.back().get());
     });
   }

@@ -56,7 +56,7 @@ class CellTable {
     Bytes row3 = rows.Row({RowBuilder::U32(4), LvalBuilder::Inline(Text(u"lost")), LvalBuilder::Inline({9})});
     int first = rows.AddDataPage(m_synthetic, uint32_t(m_tdef), {row0, row1});
     int second = rows.AddDataPage(m_synthetic, uint32_t(m_tdef), {row2, row3});
-    rows.SetRowEntry(m_synthetic, first, 1, static_cast<uint16_t>(0xC000 | rows.RowEntry(m_synthetic, first, 1)));
+    rows.MarkDeleted(m_synthetic, first, 1);
     if (kJet4) {
       rows.SetRowEntry(m_synthetic, second, 1, 0x0FFF);  // starts past the last place a row can start
     } else {

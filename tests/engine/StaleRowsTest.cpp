@@ -28,7 +28,7 @@ TYPED_TEST(StaleRows, RowsOfAPageTheTableGaveUpReadAsDeleted) {
   const int owned = rows.AddDataPage(synthetic, table, {rows.Row({RowBuilder::U32(1)}), rows.Row({RowBuilder::U32(2)})});
   const int freed = rows.AddDataPage(synthetic, table, {rows.Row({RowBuilder::U32(3)})});
   // Row 1 of the owned page is a deleted row.
-  rows.SetRowEntry(synthetic, owned, 1, static_cast<uint16_t>(rows.RowEntry(synthetic, owned, 1) | 0xC000));
+  rows.MarkDeleted(synthetic, owned, 1);
   tdef.SetOwnedPagesMap(TdefBuilder::AddInlineMap(synthetic, {owned}));
   tdef.WriteTo(synthetic, pages);
 

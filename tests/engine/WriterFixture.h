@@ -64,11 +64,7 @@ class WriterTest : public ::testing::Test {
     const int page = tdef.AddTo(m_synthetic).front();
     if (!bytes.empty()) {
       const int data = builder.AddDataPage(m_synthetic, static_cast<uint32_t>(page), bytes);
-      // Both flags: a deleted row (either alone marks a row Access moved, or the
-      // pointer it left in the row's old place).
-      for (int r : deleted)
-        builder.SetRowEntry(m_synthetic, data, r,
-                            static_cast<uint16_t>(builder.RowEntry(m_synthetic, data, r) | 0xC000));
+      for (int r : deleted) builder.MarkDeleted(m_synthetic, data, r);
     }
     m_listed.push_back({page, name});
     return page;

@@ -128,8 +128,11 @@ using Jet4WriterDecimals = WriterTest<Jet4Writer>;
 TEST_F(Jet4WriterDecimals, NumericColumnsAreDecimalsOfTheirDigits) {
   unsigned __int128 nines = 1;
   for (int i = 0; i < 28; ++i) nines *= 10;
-  AddTable(u"N",
-           {{u"Amount", 16, 17, 10, 2}, {u"Odd", 16, 17, 0, 254}, {u"Big", 16, 17, 28, 0}, {u"Tiny", 16, 17, 28, 28}},
+  auto numeric = [](std::u16string name, uint8_t precision, uint8_t scale) {
+    return TableColumn{
+        .name = name, .type = jet::kTypeNumeric, .fixedLength = 17, .precision = precision, .scale = scale};
+  };
+  AddTable(u"N", {numeric(u"Amount", 10, 2), numeric(u"Odd", 0, 254), numeric(u"Big", 28, 0), numeric(u"Tiny", 28, 28)},
            {{Numeric(12345, true), Numeric(12345), Numeric(nines - 1), Numeric(5)}});
   Open();
   ASSERT_TRUE(Save());

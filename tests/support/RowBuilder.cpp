@@ -196,6 +196,25 @@ int RowBuilder::AddDataPage(SyntheticFile& file, uint32_t owner, const std::vect
   return page;
 }
 
+std::vector<int> RowBuilder::AddDataPages(SyntheticFile& file, uint32_t owner, const std::vector<Bytes>& rows,
+                                          size_t rowsPerPage, const std::vector<size_t>& deleted) const {
+  std::vector<int> pages;
+  for (size_t first = 0; first < rows.size(); first += rowsPerPage) {
+    const size_t last = std::min(rows.size(), first + rowsPerPage);
+    const int page = AddDataPage(file, owner, std::vector<Bytes>(rows.begin() + first, rows.begin() + last));
+    for (size_t r : deleted) {
+      if (r >= first && r < last) MarkDeleted(file, page, static_cast<int>(r - first));
+    }
+    pages.push_back(page);
+  }
+  return pages;
+}
+
+// Both flags: either alone marks a row Access moved, or the pointer it left behind.
+void RowBuilder::MarkDeleted(SyntheticFile& file, int page, int row) const {
+  SetRowEntry(file, page, row, static_cast<uint16_t>(RowEntry(file, page, row) | 0xC000));
+}
+
 unsigned RowBuilder::RowEntryAt(int row) const { return (jet3() ? 10 : 14) + 2 * static_cast<unsigned>(row); }
 
 uint16_t RowBuilder::RowEntry(SyntheticFile& file, int page, int row) const {

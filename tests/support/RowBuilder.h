@@ -9,7 +9,8 @@
 //   engine.m_hdr4.columnCount = rows.columnCount();
 //   auto row = rows.Row({RowBuilder::U32(7), RowBuilder::Yes(), RowBuilder::Utf16(u"x")});
 //   int page = rows.AddDataPage(file, tdefPage, {row, row2});  // row 0 at the page end
-//   rows.SetRowEntry(file, page, 1, 0xC000 | rows.RowEntry(file, page, 1));  // deleted
+//   rows.MarkDeleted(file, page, 1);
+//   rows.AddDataPages(file, tdefPage, manyRows, 50, {3});  // 50 to a page, row 3 deleted
 //
 // A value of std::nullopt is null (its bitmap bit clear, no bytes stored); a Yes/No
 // column is true for any present value. Columns get the next column number, the
@@ -66,6 +67,12 @@ class RowBuilder {
   // A data page owned by `owner` holding the rows: row 0 ends at the page end, each
   // further row ends right before the one before.
   int AddDataPage(SyntheticFile& file, uint32_t owner, const std::vector<Bytes>& rows) const;
+  // The rows on as many such pages as it takes, rowsPerPage to a page; the rows at
+  // the positions in `deleted` carry the deleted mark. The pages, in order.
+  std::vector<int> AddDataPages(SyntheticFile& file, uint32_t owner, const std::vector<Bytes>& rows,
+                                size_t rowsPerPage, const std::vector<size_t>& deleted = {}) const;
+  // Gives row r of a data page the deleted mark: both flags of its directory entry.
+  void MarkDeleted(SyntheticFile& file, int page, int row) const;
   // The row directory of a data page: where row r's offset entry sits.
   unsigned RowEntryAt(int row) const;
   uint16_t RowEntry(SyntheticFile& file, int page, int row) const;

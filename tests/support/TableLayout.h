@@ -2,7 +2,7 @@
 // A synthetic table's columns laid out in a row builder and described in a table
 // definition of the same generation, so rows and definition always agree:
 //
-//   TableLayout table = TableLayout::Of(/*jet4=*/true, {{u"Id", 4, 4}, {u"Name", 10, 0}});
+//   TableLayout table = TableLayout::Of(/*jet4=*/true, {{u"Id", jet::kTypeLong, 4}, {u"Name", jet::kTypeText, 0}});
 //   table.AddIndex(u"PrimaryKey", {0}, 1);
 //   table.tdef.SetRowCount(2);
 //   int page = table.tdef.AddTo(file).front();
@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/format/JetLayout.h"
 #include "tests/support/RowBuilder.h"
 #include "tests/support/TdefBuilder.h"
 
 // One column of a synthetic table.
 struct TableColumn {
   std::u16string name;
-  uint8_t type = 4;
+  uint8_t type = jet::kTypeLong;
   uint16_t fixedLength = 4;  // 0: a variable-length column
   uint8_t precision = 0;     // Jet 4 Numeric: the definition's digits
   uint8_t scale = 0;

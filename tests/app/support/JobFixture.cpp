@@ -12,41 +12,6 @@
 #include "tests/support/EngineFactory.h"
 #include "treectrl/CCheckTree.h"
 
-int SyntheticTables::AddTable(const std::vector<SyntheticColumn>& columns, const std::vector<Row>& rows,
-                              const std::vector<size_t>& deleted, size_t rowsPerPage,
-                              const std::vector<uint16_t>& primaryKey) {
-  TableLayout layout = TableLayout::Of(m_format != 3, columns);
-  if (!primaryKey.empty()) layout.AddIndex(u"PrimaryKey", primaryKey, 1);
-  RowBuilder& builder = layout.rows;
-  TdefBuilder& tdef = layout.tdef;
-  tdef.SetRowCount(static_cast<uint32_t>(rows.size()));
-  const std::vector<int> pages = tdef.AddTo(m_file);
-  const int table = pages.front();
-
-  std::vector<int> dataPages;
-  for (size_t first = 0; first < rows.size(); first += rowsPerPage) {
-    const size_t last = std::min(rows.size(), first + rowsPerPage);
-    std::vector<RowBuilder::Bytes> bytes;
-    for (size_t r = first; r < last; ++r) bytes.push_back(builder.Row(rows[r]));
-    const int data = builder.AddDataPage(m_file, static_cast<uint32_t>(table), bytes);
-    for (size_t r : deleted) {
-      if (r < first || r >= last) continue;
-      const int entry = static_cast<int>(r - first);
-      builder.SetRowEntry(m_file, data, entry, static_cast<uint16_t>(builder.RowEntry(m_file, data, entry) | 0xC000));
-    }
-    dataPages.push_back(data);
-  }
-  if (!dataPages.empty()) {
-    tdef.SetOwnedPagesMap(TdefBuilder::AddInlineMap(m_file, dataPages));
-    tdef.WriteTo(m_file, pages);
-  }
-  return table;
-}
-
-RowBuilder::Bytes SyntheticTables::Text(std::u16string_view s) const {
-  return m_format == 3 ? RowBuilder::Bytes(s.begin(), s.end()) : RowBuilder::Utf16(s);
-}
-
 void JobTest::SetUp() {
   FrameTest::SetUp();
   if (!m_frame) return;

@@ -1,7 +1,8 @@
 #pragma once
-// Frame tests that run jobs on files: a synthetic file with tables of rows, the file
-// attached to the frame as Open leaves it (engine, formats, scan), tree items with
-// their records as the listing makes them, clicks, and waiting for the workers.
+// Frame tests that run jobs on files: a file with tables of rows (AccessFileBuilder),
+// the file attached to the frame as Open leaves it (engine, formats, scan), tree
+// items with their records as the listing makes them, clicks, and waiting for the
+// workers.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,35 +13,9 @@
 #include "FrameFixture.h"
 #include "engine/records/MdbTreeItemData.h"
 #include "platform/core/ScriptedFileChooser.h"
+#include "tests/support/AccessFileBuilder.h"
 #include "tests/support/RowBuilder.h"
-#include "tests/support/SyntheticFile.h"
-#include "tests/support/TableLayout.h"
-#include "tests/support/TdefBuilder.h"
 #include "tests/support/TempDir.h"
-
-using SyntheticColumn = TableColumn;
-
-// A Jet 3 or Jet 4 file built table by table; rows go on data pages of rowsPerPage.
-class SyntheticTables {
- public:
-  using Row = std::vector<RowBuilder::Value>;
-
-  explicit SyntheticTables(int format) : m_format(format), m_file(format == 3 ? SyntheticFile::Jet3() : SyntheticFile::Jet4()) {}
-
-  // The table's definition page. Rows listed in `deleted` (indexes into rows) carry
-  // the deleted mark; primaryKey names column positions.
-  int AddTable(const std::vector<SyntheticColumn>& columns, const std::vector<Row>& rows,
-               const std::vector<size_t>& deleted = {}, size_t rowsPerPage = 50,
-               const std::vector<uint16_t>& primaryKey = {});
-  // Text of a Text column in the file's own encoding.
-  RowBuilder::Bytes Text(std::u16string_view s) const;
-  void Write(const std::filesystem::path& path) const { m_file.Write(path); }
-  int format() const { return m_format; }
-
- private:
-  int m_format;
-  SyntheticFile m_file;
-};
 
 // What the preview area and the caption bar show now.
 std::vector<std::u16string> RecordListHeadings(CMainFrame& frame);

@@ -1,7 +1,8 @@
-#include "AccessFileBuilder.h"
+#include "tests/support/AccessFileBuilder.h"
 
 #include <algorithm>
 
+#include "engine/format/JetLayout.h"
 #include "tests/support/TdefBuilder.h"
 
 namespace {
@@ -9,14 +10,13 @@ namespace {
 constexpr int kCatalogPage = 2;
 constexpr int kQueriesPage = 4;
 constexpr int kRelationshipsPage = 5;
-constexpr size_t kRowsPerPage = 12;
 constexpr int32_t kSystemFlags = INT32_MIN;
 
-constexpr uint8_t kByte = 2;
-constexpr uint8_t kInteger = 3;
-constexpr uint8_t kLong = 4;
-constexpr uint8_t kBinary = 9;
-constexpr uint8_t kText = 10;
+constexpr uint8_t kByte = jet::kTypeByte;
+constexpr uint8_t kInteger = jet::kTypeInteger;
+constexpr uint8_t kLong = jet::kTypeLong;
+constexpr uint8_t kBinary = jet::kTypeBinary;
+constexpr uint8_t kText = jet::kTypeText;
 
 using Value = RowBuilder::Value;
 
@@ -41,10 +41,10 @@ RowBuilder::Bytes AccessFileBuilder::Text(std::u16string_view text) const {
 }
 
 int AccessFileBuilder::PlaceTable(const std::vector<Column>& columns, const std::vector<Index>& indexes,
-                                  const std::vector<Row>& rows, int page, const std::vector<uint16_t>& orderKeys) {
+                                  const std::vector<Row>& rows, int page, size_t rowsPerPage,
+                                  const std::vector<uint16_t>& orderKeys) {
   TableLayout table = TableLayout::Of(jet4(), columns, 510, orderKeys);
   for (const Index& index : indexes) table.AddIndex(index.name, index.columns, index.flags);
-  RowBuilder& builder = table.rows;
   TdefBuilder& tdef = table.tdef;
   tdef.SetRowCount(static_cast<uint32_t>(rows.size()));
   if (page > 0) {
@@ -52,23 +52,24 @@ int AccessFileBuilder::PlaceTable(const std::vector<Column>& columns, const std:
   } else {
     page = tdef.AddTo(m_file).front();
   }
-  for (size_t first = 0; first < rows.size(); first += kRowsPerPage) {
-    const size_t last = std::min(rows.size(), first + kRowsPerPage);
-    std::vector<RowBuilder::Bytes> bytes;
-    for (size_t r = first; r < last; ++r) bytes.push_back(builder.Row(rows[r].values));
-    const int data = builder.AddDataPage(m_file, static_cast<uint32_t>(page), bytes);
-    for (size_t r = first; r < last; ++r) {
-      if (!rows[r].deleted) continue;
-      const int entry = static_cast<int>(r - first);
-      builder.SetRowEntry(m_file, data, entry, static_cast<uint16_t>(builder.RowEntry(m_file, data, entry) | 0xC000));
-    }
-  }
+  PlaceRows(table.rows, page, rows, rowsPerPage);
   return page;
 }
 
+void AccessFileBuilder::PlaceRows(const RowBuilder& builder, int page, const std::vector<Row>& rows,
+                                  size_t rowsPerPage) {
+  std::vector<RowBuilder::Bytes> bytes;
+  std::vector<size_t> deleted;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    bytes.push_back(builder.Row(rows[r].values));
+    if (rows[r].deleted) deleted.push_back(r);
+  }
+  builder.AddDataPages(m_file, static_cast<uint32_t>(page), bytes, rowsPerPage, deleted);
+}
+
 int AccessFileBuilder::AddTable(const std::vector<Column>& columns, const std::vector<Index>& indexes,
-                                const std::vector<Row>& rows) {
-  return PlaceTable(columns, indexes, rows, 0);
+                                const std::vector<Row>& rows, size_t rowsPerPage) {
+  return PlaceTable(columns, indexes, rows, 0, rowsPerPage);
 }
 
 int AccessFileBuilder::AddListedTable(const std::u16string& name, const std::vector<Index>& indexes) {
@@ -122,18 +123,8 @@ void AccessFileBuilder::Write(const std::filesystem::path& path) {
   RowBuilder full = Rows();
   for (const Column& c : queryColumns) c.fixedLength ? full.Fixed(c.type, c.fixedLength) : full.Variable(c.type);
   queryColumns.resize(std::min(queryColumns.size(), m_queryColumns));
-  PlaceTable(queryColumns, {}, {}, kQueriesPage, jet4() ? queryOrder : std::vector<uint16_t>{});
-  for (size_t first = 0; first < queryRows.size(); first += kRowsPerPage) {
-    const size_t last = std::min(queryRows.size(), first + kRowsPerPage);
-    std::vector<RowBuilder::Bytes> bytes;
-    for (size_t r = first; r < last; ++r) bytes.push_back(full.Row(queryRows[r].values));
-    const int data = full.AddDataPage(m_file, kQueriesPage, bytes);
-    for (size_t r = first; r < last; ++r) {
-      if (!queryRows[r].deleted) continue;
-      const int entry = static_cast<int>(r - first);
-      full.SetRowEntry(m_file, data, entry, static_cast<uint16_t>(full.RowEntry(m_file, data, entry) | 0xC000));
-    }
-  }
+  PlaceTable(queryColumns, {}, {}, kQueriesPage, kRowsPerPage, jet4() ? queryOrder : std::vector<uint16_t>{});
+  PlaceRows(full, kQueriesPage, queryRows, kRowsPerPage);
 
   std::vector<Row> relations;
   for (const Relation& r : m_relations) {

@@ -1,10 +1,13 @@
 #pragma once
-// A small Access file with its catalog, for the tests of the Open command and the
-// listings: MSysObjects at page 2 (Id, ParentId, Name, Type, Flags), MSysQueries at
-// page 4, MSysRelationships at page 5, then user tables with their indexes and rows.
+// A small Access file with its catalog, for the tests of the window's jobs and the
+// fuzz target's seeds: MSysObjects at page 2 (Id, ParentId, Name, Type, Flags),
+// MSysQueries at page 4, MSysRelationships at page 5, then user tables with their
+// indexes and rows (a catalog row lists a table only when asked to).
 //
 //   AccessFileBuilder file = AccessFileBuilder::Jet4();
 //   int orders = file.AddListedTable(u"Orders", {{u"PrimaryKey", {0}, AccessFileBuilder::kPrimary}});
+//   int tasks = file.AddTable({{u"Id", jet::kTypeLong, 4}}, {},
+//                             {{{RowBuilder::U32(1)}}, {.values = {RowBuilder::U32(2)}, .deleted = true}});
 //   file.AddQuery(-2147483640, u"Totals");
 //   file.AddQueryRow({.objectId = -2147483640, .attribute = 0, .expression = u"1"});
 //   file.AddRelation({u"CustomersOrders", u"Orders", u"CustomerId", u"Customers", u"Id"});
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/format/JetLayout.h"
 #include "tests/support/RowBuilder.h"
 #include "tests/support/SyntheticFile.h"
 #include "tests/support/TableLayout.h"
@@ -54,12 +58,17 @@ class AccessFileBuilder {
     bool deleted = false;
   };
 
+  static constexpr size_t kRowsPerPage = 12;
+
   static AccessFileBuilder Jet4();
   static AccessFileBuilder Jet3();
+  // Jet 3 for source format 3, else Jet 4.
+  static AccessFileBuilder ForFormat(int format) { return format == 3 ? Jet3() : Jet4(); }
 
-  // A table definition with its rows on data pages of its own; its page.
+  // A table definition with its rows on data pages of its own, rowsPerPage to a
+  // page; its page.
   int AddTable(const std::vector<Column>& columns, const std::vector<Index>& indexes = {},
-               const std::vector<Row>& rows = {});
+               const std::vector<Row>& rows = {}, size_t rowsPerPage = kRowsPerPage);
   // A table of two columns, Id and Name, with its catalog row.
   int AddListedTable(const std::u16string& name, const std::vector<Index>& indexes = {});
   void AddCatalogRow(CatalogRow row);
@@ -82,7 +91,9 @@ class AccessFileBuilder {
   bool jet4() const { return m_file.pageSize() == 4096; }
   // Writes the table's definition over `page` (or appends it) and its rows; its page.
   int PlaceTable(const std::vector<Column>& columns, const std::vector<Index>& indexes, const std::vector<Row>& rows,
-                 int page, const std::vector<uint16_t>& orderKeys = {});
+                 int page, size_t rowsPerPage = kRowsPerPage, const std::vector<uint16_t>& orderKeys = {});
+  // The rows, as the builder lays them out, on data pages of the table at `page`.
+  void PlaceRows(const RowBuilder& builder, int page, const std::vector<Row>& rows, size_t rowsPerPage);
 
   SyntheticFile m_file;
   std::vector<CatalogRow> m_catalog;
