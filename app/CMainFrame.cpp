@@ -6,6 +6,7 @@
 
 #include "app/CHarlowinApp.h"
 #include "app/CRibbonBarCls.h"
+#include "app/FolderTreeControl.h"
 #include "app/Resource.h"
 #include "app/ResourceImages.h"
 #include "engine/MdbParent.h"
@@ -15,7 +16,7 @@
 #include "platform/ui/WxWindowMap.h"
 #include "treectrl/CheckTreeMessages.h"
 
-CMainFrame::CMainFrame() {
+CMainFrame::CMainFrame() : RecoveryWorkflow(theApp) {
   theApp.SetRunning(0);
   theApp.m_nAppLook = static_cast<DWORD>(theApp.GetInt(kApplicationLookEntry, kDefaultApplicationLook));
 }

@@ -94,8 +94,3 @@ void CMainFrame::FinishClose() {
   SendMessageW(m_hWnd, WM_APPEND_LOG_LINE, 0, 0);
   PostQuitMessage(kExitCodeAfterClose);
 }
-
-void CMainFrame::DeleteEngine() {
-  delete m_pEngine;
-  m_pEngine = nullptr;
-}

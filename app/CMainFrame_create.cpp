@@ -16,6 +16,7 @@
 #include "app/CRibbonBarCls.h"
 #include "app/CRibbonStatusBarCls.h"
 #include "app/CSplashWindow.h"
+#include "app/FolderTreeControl.h"
 #include "app/Resource.h"
 #include "app/ResourceImages.h"
 #include "platform/core/WideText.h"
@@ -102,12 +103,16 @@ int CMainFrame::OnCreate() {
   if (!CreateCaptionBar()) return -1;
 
   // 9. The controls the jobs use. The engines see the tree and the log list
-  // through their host interfaces.
+  // through their host interfaces, the workflow the tree and the record list
+  // through its own.
   m_pTree = m_pFolderPane ? &m_pFolderPane->m_wndTree : nullptr;
   MdbHost::m_pTree = m_pTree;
   m_pLogList = m_pLogPane ? &m_pLogPane->m_wndLog : nullptr;
   MdbHost::m_pLogList = m_pLogList;
   m_pPreview = m_pView ? m_pView->m_wndPreviewHost : nullptr;
+  if (m_pTree) m_pFolderTreeControl = std::make_unique<FolderTreeControl>(*m_pTree);
+  m_pFolderTree = m_pFolderTreeControl.get();
+  m_pRecordList = m_pPreview ? &m_pPreview->m_wndRecordList : nullptr;
 
   // 10.
   m_wndStatus->m_wndProgress->ShowWindow(SW_HIDE);

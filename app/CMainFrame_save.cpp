@@ -1,5 +1,5 @@
-// Save: the checked tables, queries and relationships into a new database, in a
-// fresh folder named after the damaged file.
+// Save: the folder for the new database, named after the damaged file, then the
+// save worker (RecoveryWorkflow's SaveThreadProc).
 #include <filesystem>
 #include <system_error>
 
@@ -7,12 +7,9 @@
 #include "app/CMainFrame.h"
 #include "app/CRibbonStatusBarCls.h"
 #include "app/Resource.h"
-#include "engine/MdbParent.h"
-#include "engine/records/MdbTreeItemData.h"
 #include "platform/core/FileChooserService.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/WideText.h"
-#include "platform/core/WindowHandles.h"
 #include "platform/ui/CProgressCtrl.h"
 #include "platform/ui/ShowCommands.h"
 #include "treectrl/CCheckTree.h"
@@ -23,10 +20,6 @@ constexpr char16_t kChooseFolderTitle[] = u"Select location to select file(s).";
 constexpr char16_t kInvalidFolder[] = u"Please select valid folder path.";
 constexpr char16_t kNothingToSave[] = u"Nothing was recovered from the selected file, so there is nothing to save.";
 constexpr char16_t kFolderSelected[] = u"Path selected for saving tables data: ";
-constexpr char16_t kSavingCompleted[] = u"Saving process completed.";
-// The writer's log says what a stop left out.
-constexpr char16_t kSavingStopped[] = u"Saving process stopped.";
-constexpr char16_t kDatabaseNotCreated[] = u"The database \"%s\" could not be created.";
 constexpr char16_t kOutputPrefix[] = u"Rep_";
 // The folder chooser's path buffer, its terminating null included.
 constexpr size_t kFolderPathChars = 520;
@@ -40,13 +33,6 @@ bool Exists(const std::u16string& path) {
 
 void AppendSeparator(std::u16string& folder) {
   if (folder.empty() || folder.back() != u'/') folder += u'/';
-}
-
-// The tree items right under a root, in tree order.
-template <class Visit>
-void ForEachChild(CCheckTree& tree, HTREEITEM root, Visit visit) {
-  if (!root) return;
-  for (HTREEITEM item = tree.GetChildItem(root); item; item = tree.GetNextSiblingItem(item)) visit(item);
 }
 
 }  // namespace
@@ -106,8 +92,7 @@ void CMainFrame::OnSaveRecovered() {
   AppendSeparator(outputFolder);
 
   // 9. to 12.
-  m_strLogLine = kFolderSelected + outputFolder;
-  SendMessageW(m_hWnd, WM_APPEND_LOG_LINE, 0, 0);
+  SendLogLine(kFolderSelected + outputFolder);
   if (m_wndStatus) {
     m_wndStatus->m_wndProgress->ShowWindow(SW_SHOW);
     m_wndStatus->m_wndProgress->SetPos(0);
@@ -118,75 +103,4 @@ void CMainFrame::OnSaveRecovered() {
     theApp.SetRunning(0);
     if (m_wndStatus) m_wndStatus->m_wndProgress->ShowWindow(SW_HIDE);
   }
-}
-
-// Worker thread.
-DWORD CMainFrame::SaveThreadProc(CMainFrame* frame) {
-  CMainFrame& self = *frame;
-  CCheckTree& tree = *self.m_pTree;
-
-  // 1.
-  self.m_vecSelQueries.clear();
-  self.m_vecSelTables.clear();
-  self.m_vecSelRelations.clear();
-  int tableCount = 0;
-
-  // 2. Each checked table once, as the listing recorded it.
-  ForEachChild(tree, self.m_hTablesRoot, [&](HTREEITEM item) {
-    if (!tree.GetCheck(item)) return;
-    const auto* record = reinterpret_cast<MdbTreeItemData*>(tree.GetItemData(item));
-    if (!record) return;
-    for (const MdbTableEntry& entry : self.m_vecTables) {
-      if (entry.tdefPage != record->id) continue;
-      self.m_vecSelTables.push_back(entry);
-      ++tableCount;
-      break;
-    }
-  });
-
-  // 3. The checked queries with their rebuilt SQL.
-  if (self.m_hQueriesRoot) {
-    ForEachChild(tree, self.m_hQueriesRoot, [&](HTREEITEM item) {
-      if (!tree.GetCheck(item)) return;
-      const auto* record = reinterpret_cast<MdbTreeItemData*>(tree.GetItemData(item));
-      if (!record || record->kind != MdbTreeItemData::Query) return;
-      auto rows = self.m_mapQueryRows.find(static_cast<int32_t>(record->id));
-      if (rows == self.m_mapQueryRows.end()) return;
-      self.m_vecQueryRows = rows->second;
-      std::u16string sql = self.BuildQuerySql(self.m_vecQueryRows, static_cast<int32_t>(record->id));
-      self.m_vecSelQueries.push_back({tree.GetItemText(item), std::move(sql)});
-    });
-  }
-
-  // 4. The writer reads a relationship's text from its tree item.
-  if (self.m_hRelationsRoot) {
-    ForEachChild(tree, self.m_hRelationsRoot, [&](HTREEITEM item) {
-      if (!tree.GetCheck(item)) return;
-      auto* record = reinterpret_cast<MdbTreeItemData*>(tree.GetItemData(item));
-      if (!record || record->kind != MdbTreeItemData::Relationship) return;
-      record->id = reinterpret_cast<intptr_t>(item);
-      self.m_vecSelRelations.push_back(record);
-    });
-  }
-
-  // 5.
-  self.m_pEngine->m_hProgressWnd = self.m_hWnd;
-  const bool saved = self.m_pEngine->SaveToDatabase(self.m_strOutputPath, self.m_vecSelTables, tableCount - 1);
-
-  // 6. and 7. A database that could not be created, or a save the user stopped, is no
-  // completed save.
-  self.m_vecSelRelations.clear();
-  self.m_vecSelQueries.clear();
-  const std::u16string outcome = !saved         ? text::Format(kDatabaseNotCreated, self.m_strOutputPath)
-                                 : self.m_bStop ? std::u16string(kSavingStopped)
-                                                : std::u16string(kSavingCompleted);
-  self.m_strLogLine = outcome;
-  SendMessageW(self.m_hWnd, WM_APPEND_LOG_LINE, 0, 0);
-  self.m_bSaving = 0;
-  if (self.m_wndStatus) self.m_wndStatus->m_wndProgress->ShowWindow(SW_HIDE);
-  theApp.SetRunning(0);
-
-  // 8.
-  MessageBoxW(self.m_hWnd, outcome, kProductTitle, MB_OK | MB_ICONINFORMATION);
-  return 1;
 }

@@ -19,7 +19,6 @@
 #include "app/CMainFrame.h"
 #include "app/Resource.h"
 #include "app/ResourceImages.h"
-#include "engine/MdbParent.h"
 #include "platform/core/FileChooserService.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/WideText.h"
@@ -278,24 +277,9 @@ void COmbrellFileSettingsDlg::OnOK() {
     return;
   }
 
-  // A file that Auto Detect refuses leaves the previous file's engine in place, so
-  // the tree it still shows keeps working after a Cancel.
-  if (frame->DetectFileVersion(versionIndex) == 0) return;
-
-  // 7. and 8.
-  if (MdbParent* engine = frame->m_pEngine) {
-    if (engine->m_dbFile.IsOpen()) engine->m_dbFile.Close();
-    frame->ClearRecordListBounded(frame->LoadedColumnCount() + 1);
-    engine->FreeBuffer(frame->m_pTdefPages);
-    frame->m_pTdefPages = nullptr;
-    engine->m_pTdefList = nullptr;
-  }
-  frame->DeleteEngine();
-  frame->m_mapTdefPages.clear();
-
-  // 9. and 10.
-  if (!frame->ChooseEngine(path, versionIndex)) return;
-  frame->m_probeFile.Close();
+  // 7. to 10. A file that Auto Detect refuses leaves the previous file's engine in
+  // place, so the tree it still shows keeps working after a Cancel.
+  if (!frame->ReplaceEngine(path, versionIndex)) return;
 
   // 11. and 12.
   theApp.m_strFilePath = path;

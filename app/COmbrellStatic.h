@@ -2,8 +2,8 @@
 #include <wx/font.h>
 #include <wx/window.h>
 
+#include "app/CRecordListCtrl.h"
 #include "platform/core/WinTypes.h"
-#include "platform/ui/CListCtrl.h"
 #include "platform/ui/CRichEditCtrl.h"
 
 // The preview area: the record list (a table's rows) and the read-only SQL view (a
@@ -16,7 +16,7 @@ class COmbrellStatic : public wxWindow {
 
   wxFont m_fontText;
   wxFont m_fontHeader;
-  CListCtrl m_wndRecordList;
+  CRecordListCtrl m_wndRecordList;
   CRichEditCtrl m_wndSqlView;
 
  private:

@@ -1,4 +1,4 @@
-#include "app/QueryStatement.h"
+#include "recovery/QueryStatement.h"
 
 #include "platform/core/WideText.h"
 

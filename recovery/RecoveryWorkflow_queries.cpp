@@ -6,17 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/CHarlowinApp.h"
-#include "app/CMainFrame.h"
-#include "app/COmbrellStatic.h"
-#include "app/CRibbonStatusBarCls.h"
-#include "app/ListingSteps.h"
 #include "engine/CrackedRow.h"
 #include "engine/MdbParent.h"
 #include "engine/definitions/ColumnList.h"
+#include "engine/format/JetLayout.h"
 #include "platform/core/WideText.h"
-#include "platform/ui/CProgressCtrl.h"
-#include "treectrl/CCheckTree.h"
+#include "recovery/ListingSteps.h"
+#include "recovery/RecoveryWorkflow.h"
 
 using namespace listing;
 
@@ -57,10 +53,10 @@ constexpr QueryCells kJet3QueryCells{1, 5, 6, -1, 3, 4, 0, 2};
 
 // The next row of a catalog walk: counted and shown on the bar, and not counted
 // when it cannot be read.
-CrackedRow ReadCountedRow(CMainFrame& frame, MdbParent& engine, int r) {
-  SetProgressPos(frame, ++frame.m_nCatalogRow + 1);
+CrackedRow ReadCountedRow(RecoveryWorkflow& workflow, MdbParent& engine, int r) {
+  workflow.SetProgressPos(++workflow.m_nCatalogRow + 1);
   CrackedRow row = CrackedRow::Read(engine, r);
-  if (!row) --frame.m_nCatalogRow;
+  if (!row) --workflow.m_nCatalogRow;
   return row;
 }
 
@@ -88,9 +84,9 @@ struct RelationshipRow {
 
 }  // namespace
 
-void CMainFrame::ListQueries() {
+void RecoveryWorkflow::ListQueries() {
   // 1.
-  if (!m_pEngine || !m_pTree) return;
+  if (!m_pEngine || !m_pFolderTree) return;
   MdbParent& engine = *m_pEngine;
   int unnamedQueries = 0;
   m_nCurTablePage = kCatalogPage;
@@ -132,12 +128,12 @@ void CMainFrame::ListQueries() {
       // 5.
       if (type == kQueryType && flags != kHiddenQueryFlags && !revivesLiveQuery) {
         if (!m_hQueriesRoot) {
-          m_hQueriesRoot = m_pTree->InsertItem(u"QUERIES", 0, 0, TVI_ROOT, TVI_FIRST);
+          m_hQueriesRoot = m_pFolderTree->InsertItem(u"QUERIES", nullptr);
           AttachRecord(m_hQueriesRoot, {MdbTreeItemData::Root, 0, 0, u""});
         }
         if (name.empty()) name = u"Query_" + text::Number(++unnamedQueries);
-        HTREEITEM item = m_pTree->InsertItem(name, 0, 0, m_hQueriesRoot, TVI_FIRST);
-        m_pTree->SetCheck(item, TRUE);
+        HTREEITEM item = m_pFolderTree->InsertItem(name, m_hQueriesRoot);
+        m_pFolderTree->SetCheck(item, TRUE);
         AttachRecord(item, {MdbTreeItemData::Query, id, 0, name});
       }
 
@@ -147,11 +143,11 @@ void CMainFrame::ListQueries() {
   }
 }
 
-void CMainFrame::ReadQueryDefinitions() {
+void RecoveryWorkflow::ReadQueryDefinitions() {
   // 1.
   m_vecQueryRows.clear();
   m_mapQueryRows.clear();
-  if (m_bStop || !m_pEngine || !m_pPreview) return;
+  if (m_bStop || !m_pEngine || !m_pRecordList) return;
   MdbParent& engine = *m_pEngine;
 
   // 2. and 3.
@@ -165,7 +161,7 @@ void CMainFrame::ReadQueryDefinitions() {
 
   // 5. The deleted-record mark, where deleted rows are shown, sits in the cell after
   // the table's columns.
-  CListCtrl& list = m_pPreview->m_wndRecordList;
+  RecordList& list = *m_pRecordList;
   const QueryCells& cells = m_nSourceFormat == 3 ? kJet3QueryCells : kJet4QueryCells;
   const int markCell = LoadedColumnCount();
   auto cell = [&](int item, int position) { return position < 0 ? std::u16string() : list.GetItemText(item, position); };
@@ -197,9 +193,9 @@ void CMainFrame::ReadQueryDefinitions() {
   ClearRecordListBounded(LoadedColumnCount() + 1);
 }
 
-void CMainFrame::ListRelationships() {
+void RecoveryWorkflow::ListRelationships() {
   // 1.
-  if (!m_pEngine || !m_pTree) return;
+  if (!m_pEngine || !m_pFolderTree) return;
   MdbParent& engine = *m_pEngine;
 
   // 2. The walk of the query rows has just ended, so this one starts at the file's start.
@@ -255,11 +251,11 @@ void CMainFrame::ListRelationships() {
       continue;
     }
     if (!m_hRelationsRoot) {
-      m_hRelationsRoot = m_pTree->InsertItem(u"RELATIONSHIPS", 0, 0, TVI_ROOT, TVI_FIRST);
+      m_hRelationsRoot = m_pFolderTree->InsertItem(u"RELATIONSHIPS", nullptr);
       AttachRecord(m_hRelationsRoot, {MdbTreeItemData::Root, 0, 0, u""});
     }
-    HTREEITEM item = m_pTree->InsertItem(relation.ItemText(), 0, 0, m_hRelationsRoot, TVI_FIRST);
+    HTREEITEM item = m_pFolderTree->InsertItem(relation.ItemText(), m_hRelationsRoot);
     AttachRecord(item, {MdbTreeItemData::Relationship, 0, text::ToInt(relation.grbit), u""});
-    m_pTree->SetCheck(item, TRUE);
+    m_pFolderTree->SetCheck(item, TRUE);
   }
 }

@@ -1,10 +1,10 @@
-#include "app/QueryFromClause.h"
+#include "recovery/QueryFromClause.h"
 
 #include <set>
 #include <utility>
 
-#include "app/QuerySqlText.h"
 #include "platform/core/WideText.h"
+#include "recovery/QuerySqlText.h"
 
 using namespace querysql;
 

@@ -4,7 +4,6 @@
 
 #include "engine/format/JetLayout.h"
 
-class CMainFrame;
 class MdbParent;
 
 namespace listing {
@@ -14,8 +13,5 @@ using jet::kCatalogPage;
 
 // Whether a walk's current data page is one the walk may read.
 bool IsWalkPage(const MdbParent& engine);
-
-void SetProgressPos(const CMainFrame& frame, int64_t pos);
-void SetProgressRange(const CMainFrame& frame, int64_t upper);
 
 }  // namespace listing

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/CMainFrame.h"
 #include "engine/records/MSysQueryRow.h"
 #include "platform/core/WideText.h"
+#include "recovery/HeadlessWorkflow.h"
 
 namespace {
 
@@ -321,14 +321,24 @@ const std::vector<Case>& Cases() {
   return cases;
 }
 
-class QuerySql : public testing::TestWithParam<Case> {
- protected:
-  CMainFrame m_frame;  // never shown: the text only
+// The workflow without a window, which keeps the text the SQL view would show.
+class Rebuild {
+ public:
+  std::u16string Sql(const std::vector<MSysQueryRow>& rows) {
+    const std::u16string sql = m_workflow.BuildQuerySql(rows, kId);
+    EXPECT_EQ(m_workflow.m_sql, sql) << "the SQL view shows the text returned";
+    return sql;
+  }
+
+  RecoveryAppState m_appState;
+  HeadlessWorkflow m_workflow{m_appState};
 };
+
+class QuerySql : public testing::TestWithParam<Case> {};
 
 TEST_P(QuerySql, RebuildsTheText) {
   const Case& c = GetParam();
-  EXPECT_EQ(text::ToUtf8(m_frame.BuildQuerySql(c.rows, kId)), text::ToUtf8(c.sql));
+  EXPECT_EQ(text::ToUtf8(Rebuild().Sql(c.rows)), text::ToUtf8(c.sql));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, QuerySql, testing::ValuesIn(Cases()),
@@ -337,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, QuerySql, testing::ValuesIn(Cases()),
 TEST(QuerySqlGroups, RowsOfOtherQueriesInTheListJoinOnlyGroupsTheQueryHas) {
   // Both callers pass one query's rows; a foreign row still joins a group its
   // Attribute shares with the query, and makes none of its own.
-  CMainFrame frame;
+  Rebuild rebuild;
   std::vector<MSysQueryRow> rows = {Type(1), Table(u"T"), Column(u"T.a")};
   MSysQueryRow foreignColumn = Column(u"U.b");
   foreignColumn.ObjectId = 7;
@@ -345,8 +355,8 @@ TEST(QuerySqlGroups, RowsOfOtherQueriesInTheListJoinOnlyGroupsTheQueryHas) {
   foreignWhere.ObjectId = 7;
   rows.push_back(foreignColumn);
   rows.push_back(foreignWhere);
-  EXPECT_EQ(text::ToUtf8(frame.BuildQuerySql(rows, kId)), " SELECT T.a, U.b  FROM T ;");
-  EXPECT_EQ(frame.m_mapAttrRows.count(8), 0u);
+  EXPECT_EQ(text::ToUtf8(rebuild.Sql(rows)), " SELECT T.a, U.b  FROM T ;");
+  EXPECT_EQ(rebuild.m_workflow.m_mapAttrRows.count(8), 0u);
 }
 
 TEST(QuerySqlGroups, AChainOfThousandsOfJoinsIsWrittenWhole) {
@@ -357,8 +367,7 @@ TEST(QuerySqlGroups, AChainOfThousandsOfJoinsIsWrittenWhole) {
   for (int t = 0; t < kJoins; ++t) {
     rows.push_back(Join(1 + t % 3, u"T" + text::Number(t), u"T" + text::Number(t + 1), u"c"));
   }
-  CMainFrame frame;
-  const std::string sql = text::ToUtf8(frame.BuildQuerySql(rows, kId));
+  const std::string sql = text::ToUtf8(Rebuild().Sql(rows));
   EXPECT_EQ(sql.rfind(" SELECT *  FROM " + std::string(kJoins - 1, '(') + "T0 INNER JOIN T1 ON c ) ", 0), 0u);
   size_t joins = 0;
   for (size_t at = sql.find(" JOIN "); at != std::string::npos; at = sql.find(" JOIN ", at + 1)) ++joins;
@@ -366,11 +375,19 @@ TEST(QuerySqlGroups, AChainOfThousandsOfJoinsIsWrittenWhole) {
   EXPECT_TRUE(sql.ends_with(" T30000 ON c  ;"));
 }
 
+TEST(QuerySqlGroups, WhileSavingTheSqlViewIsLeftAlone) {
+  RecoveryAppState appState;
+  HeadlessWorkflow workflow(appState);
+  workflow.m_bSaving = 1;
+  EXPECT_EQ(text::ToUtf8(workflow.BuildQuerySql({Type(1), Table(u"T")}, kId)), " SELECT *  FROM T ;");
+  EXPECT_EQ(workflow.m_sql, u"");
+}
+
 TEST(QuerySqlGroups, ContainsStringComparesExactly) {
-  CMainFrame frame;
-  EXPECT_FALSE(frame.ContainsString({}, u"A"));
-  EXPECT_TRUE(frame.ContainsString({u"a", u"A"}, u"A"));
-  EXPECT_FALSE(frame.ContainsString({u"a", u"A "}, u"A"));
+  Rebuild rebuild;
+  EXPECT_FALSE(rebuild.m_workflow.ContainsString({}, u"A"));
+  EXPECT_TRUE(rebuild.m_workflow.ContainsString({u"a", u"A"}, u"A"));
+  EXPECT_FALSE(rebuild.m_workflow.ContainsString({u"a", u"A "}, u"A"));
 }
 
 }  // namespace

@@ -6,37 +6,19 @@
 #include <set>
 #include <unordered_map>
 
-#include "app/CHarlowinApp.h"
-#include "app/CMainFrame.h"
-#include "app/COmbrellListCtrl.h"
-#include "app/COmbrellStatic.h"
-#include "app/CRibbonStatusBarCls.h"
-#include "app/ListingSteps.h"
 #include "engine/CrackedRow.h"
 #include "engine/MdbParent.h"
 #include "engine/definitions/ColumnList.h"
 #include "engine/format/JetLayout.h"
 #include "platform/core/ByteView.h"
 #include "platform/core/WideText.h"
-#include "platform/ui/CProgressCtrl.h"
-#include "treectrl/CCheckTree.h"
+#include "recovery/ListingSteps.h"
+#include "recovery/RecoveryWorkflow.h"
 
 namespace listing {
 
 bool IsWalkPage(const MdbParent& engine) {
   return engine.m_nCurPage >= 0 && static_cast<uint64_t>(engine.m_nCurPage) <= engine.m_nPageCount;
-}
-
-namespace {
-CProgressCtrl* ProgressOf(const CMainFrame& frame) { return frame.m_wndStatus ? frame.m_wndStatus->m_wndProgress : nullptr; }
-}  // namespace
-
-void SetProgressPos(const CMainFrame& frame, int64_t pos) {
-  if (CProgressCtrl* progress = ProgressOf(frame)) progress->SetPos(static_cast<int>(pos));
-}
-
-void SetProgressRange(const CMainFrame& frame, int64_t upper) {
-  if (CProgressCtrl* progress = ProgressOf(frame)) progress->SetRange32(0, static_cast<int>(upper));
 }
 
 }  // namespace listing
@@ -110,13 +92,13 @@ class SharedNames {
 // walks: the search over catalog-shaped tables, or the listing from page 2.
 class CatalogWalk {
  public:
-  CatalogWalk(CMainFrame& frame, bool search)
-      : m_frame(frame), m_engine(*frame.m_pEngine), m_search(search), m_names(frame.m_vecTableNames) {}
+  CatalogWalk(RecoveryWorkflow& workflow, bool search)
+      : m_workflow(workflow), m_engine(*workflow.m_pEngine), m_search(search), m_names(workflow.m_vecTableNames) {}
 
   // Walks the data pages of the catalog; true when one of them was read as a
   // catalog (it had the columns the walk needs).
   bool Run(int catalogPage) {
-    m_liveIds = m_frame.LiveCatalogIds(catalogPage);
+    m_liveIds = m_workflow.LiveCatalogIds(catalogPage);
     int nameColumn = -1;
     int idColumn = -1;
     int typeColumn = -1;
@@ -126,7 +108,7 @@ class CatalogWalk {
       typeColumn = m_engine.FindTypeColumn(catalogPage);
     }
     bool read = false;
-    for (int64_t ordinal = 1; !m_frame.m_bStop; ++ordinal) {
+    for (int64_t ordinal = 1; !m_workflow.m_bStop; ++ordinal) {
       if (!m_engine.SeekDataPage(catalogPage, ordinal) || !IsWalkPage(m_engine)) break;
       if (m_search) {
         nameColumn = m_engine.FindNameColumn(catalogPage);
@@ -138,14 +120,14 @@ class CatalogWalk {
       const int rows = m_engine.GetPageRowCount(m_engine.m_nCurPage);
       m_engine.m_nPageRows = static_cast<uint16_t>(rows);
       if (!m_search && (nameColumn < 0 || idColumn < 0)) {
-        if (m_frame.m_nSourceFormat != 3) break;
+        if (m_workflow.m_nSourceFormat != 3) break;
         m_engine.BuildDefaultCatalogColumns();
         nameColumn = kCatalogNameColumn;
         idColumn = kCatalogIdColumn;
         typeColumn = kCatalogTypeColumn;
       }
       read = true;
-      for (int r = 0; r < rows && !m_frame.m_bStop; ++r) {
+      for (int r = 0; r < rows && !m_workflow.m_bStop; ++r) {
         if (CrackedRow row = CrackedRow::Read(m_engine, r)) Accept(row, idColumn, nameColumn, typeColumn);
       }
     }
@@ -157,45 +139,45 @@ class CatalogWalk {
   void Accept(CrackedRow& row, int idColumn, int nameColumn, int typeColumn) {
     // 1.
     const int page = m_engine.m_nCurPage;
-    const int32_t id = text::ToInt(m_frame.GetFieldText(idColumn, row.values(), page));
-    std::u16string name = m_frame.GetFieldText(nameColumn, row.values(), page);
+    const int32_t id = text::ToInt(m_workflow.GetFieldText(idColumn, row.values(), page));
+    std::u16string name = m_workflow.GetFieldText(nameColumn, row.values(), page);
     if (m_search) name = text::Trim(name);
     const bool deleted = row.deleted();
     // A deleted row of an object that a live row still describes would list it twice;
     // and no row is kept past the end of the object-page table.
-    const bool full = m_frame.m_nCatalogRow + 1 >= static_cast<int>(m_frame.m_aObjectPages.size());
+    const bool full = m_workflow.m_nCatalogRow + 1 >= static_cast<int>(m_workflow.m_aObjectPages.size());
     if ((deleted && m_liveIds.count(id)) || full || IsLinkedTable(row, typeColumn, page)) {
       row.Release();
       return;
     }
 
     // 2.
-    const int entry = ++m_frame.m_nCatalogRow;
-    m_frame.m_aObjectPages[entry] = id;
-    m_frame.m_vecTableNames.push_back(name);
-    m_frame.m_vecTables.push_back({id, name});
-    m_frame.m_vecCatalogRowDeleted.push_back(deleted ? 1 : 0);
+    const int entry = ++m_workflow.m_nCatalogRow;
+    m_workflow.m_aObjectPages[entry] = id;
+    m_workflow.m_vecTableNames.push_back(name);
+    m_workflow.m_vecTables.push_back({id, name});
+    m_workflow.m_vecCatalogRowDeleted.push_back(deleted ? 1 : 0);
     m_names.Add(entry, name);
-    SetProgressPos(m_frame, entry + 1);
+    m_workflow.SetProgressPos(entry + 1);
 
     // 3.
     if (!m_engine.ReadPage(id) || BufferedPageType(m_engine) != jet::kDefinitionPage) {
-      m_frame.m_aObjectPages[entry] = -1;
+      m_workflow.m_aObjectPages[entry] = -1;
     }
     m_engine.ReadPage(page);
 
     // 4.
     const bool system = IsSystemName(name);
-    if (m_search && system && name == u"MSysQueries") m_frame.m_nQueriesPage = m_frame.m_aObjectPages[entry];
+    if (m_search && system && name == u"MSysQueries") m_workflow.m_nQueriesPage = m_workflow.m_aObjectPages[entry];
 
     // 5.
     row.Release();
 
     // 6. A negative object page counts as above the page count.
-    const int32_t objectPage = m_frame.m_aObjectPages[entry];
+    const int32_t objectPage = m_workflow.m_aObjectPages[entry];
     const bool outside = objectPage < 2 || static_cast<uint64_t>(objectPage) > m_engine.m_nPageCount;
-    if (outside || name.empty() || (system && !theApp.m_bShowSystemTables)) {
-      m_frame.m_aObjectPages[entry] = 0;
+    if (outside || name.empty() || (system && !m_workflow.m_appState.m_bShowSystemTables)) {
+      m_workflow.m_aObjectPages[entry] = 0;
       DropNewest();
       return;
     }
@@ -208,25 +190,25 @@ class CatalogWalk {
   // this file, even when a page of that number happens to hold one.
   bool IsLinkedTable(CrackedRow& row, int typeColumn, int page) {
     if (typeColumn < 0) return false;
-    const int32_t type = text::ToInt(m_frame.GetFieldText(typeColumn, row.values(), page));
+    const int32_t type = text::ToInt(m_workflow.GetFieldText(typeColumn, row.values(), page));
     return type == kLinkedAccessTable || type == kLinkedOdbcTable;
   }
 
   void DropNewest() {
-    const int last = static_cast<int>(m_frame.m_vecTableNames.size()) - 1;
+    const int last = static_cast<int>(m_workflow.m_vecTableNames.size()) - 1;
     if (last < 0) return;
-    m_names.Remove(last, m_frame.m_vecTableNames[last]);
-    m_frame.m_vecTableNames.pop_back();
-    m_frame.m_vecTables.pop_back();
-    m_frame.m_vecCatalogRowDeleted.pop_back();
-    --m_frame.m_nCatalogRow;
+    m_names.Remove(last, m_workflow.m_vecTableNames[last]);
+    m_workflow.m_vecTableNames.pop_back();
+    m_workflow.m_vecTables.pop_back();
+    m_workflow.m_vecCatalogRowDeleted.pop_back();
+    --m_workflow.m_nCatalogRow;
   }
 
   void Rename(int index) {
-    m_names.Remove(index, m_frame.m_vecTableNames[index]);
-    m_frame.m_vecTableNames[index] += kCopySuffix;
-    m_frame.m_vecTables[index].name = m_frame.m_vecTableNames[index];
-    m_names.Add(index, m_frame.m_vecTableNames[index]);
+    m_names.Remove(index, m_workflow.m_vecTableNames[index]);
+    m_workflow.m_vecTableNames[index] += kCopySuffix;
+    m_workflow.m_vecTables[index].name = m_workflow.m_vecTableNames[index];
+    m_names.Add(index, m_workflow.m_vecTableNames[index]);
   }
 
   // Every pair j, k of rows with equal names, j and k ascending: the same name and
@@ -234,14 +216,14 @@ class CatalogWalk {
   // j when only j carries the deleted mark, so a row brought back from the deleted
   // ones never renames a live table.
   void DuplicatePass() {
-    const auto size = [&] { return static_cast<int>(m_frame.m_vecTableNames.size()); };
+    const auto size = [&] { return static_cast<int>(m_workflow.m_vecTableNames.size()); };
     for (int j = m_names.NextShared(-1); j >= 0 && j < size(); j = m_names.NextShared(j)) {
-      for (int k = m_names.NextNamed(m_frame.m_vecTableNames[j], -1, j); k >= 0 && j < size() && k < size();
-           k = j < size() ? m_names.NextNamed(m_frame.m_vecTableNames[j], k, j) : -1) {
-        if (m_frame.m_aObjectPages[j] == m_frame.m_aObjectPages[k]) {
-          m_frame.m_aObjectPages[size() - 1] = m_search ? 0 : -1;
+      for (int k = m_names.NextNamed(m_workflow.m_vecTableNames[j], -1, j); k >= 0 && j < size() && k < size();
+           k = j < size() ? m_names.NextNamed(m_workflow.m_vecTableNames[j], k, j) : -1) {
+        if (m_workflow.m_aObjectPages[j] == m_workflow.m_aObjectPages[k]) {
+          m_workflow.m_aObjectPages[size() - 1] = m_search ? 0 : -1;
           DropNewest();
-        } else if (m_frame.m_vecCatalogRowDeleted[j] && !m_frame.m_vecCatalogRowDeleted[k]) {
+        } else if (m_workflow.m_vecCatalogRowDeleted[j] && !m_workflow.m_vecCatalogRowDeleted[k]) {
           Rename(j);
         } else {
           Rename(k);
@@ -250,7 +232,7 @@ class CatalogWalk {
     }
   }
 
-  CMainFrame& m_frame;
+  RecoveryWorkflow& m_workflow;
   MdbParent& m_engine;
   bool m_search;
   SharedNames m_names;
@@ -259,29 +241,20 @@ class CatalogWalk {
 
 }  // namespace
 
-int CMainFrame::LoadedColumnCount() const {
-  if (!m_pEngine || (m_nSourceFormat != 3 && m_nSourceFormat != 4)) return 0;
-  return static_cast<int>(m_pEngine->HeaderColumnCount());
-}
-
-void CMainFrame::ClearRecordListBounded(int n) {
-  if (n > 1 && m_pPreview) n = std::max(1, std::min(n, m_pPreview->m_wndRecordList.GetColumnCount()));
-  ClearRecordList(n);
-}
-
-void CMainFrame::AppendListingLine(const std::u16string& line) {
+// Straight into the log list, as the engines' writers add their lines.
+void RecoveryWorkflow::AppendListingLine(const std::u16string& line) {
   if (m_pLogList) m_pLogList->InsertItem(m_pLogList->GetItemCount(), line);
 }
 
-MdbTreeItemData* CMainFrame::AttachRecord(HTREEITEM item, const MdbTreeItemData& record) {
-  if (!item || !m_pTree) return nullptr;
+MdbTreeItemData* RecoveryWorkflow::AttachRecord(HTREEITEM item, const MdbTreeItemData& record) {
+  if (!item || !m_pFolderTree) return nullptr;
   m_vecItemRecords.push_back(std::make_unique<MdbTreeItemData>(record));
   MdbTreeItemData* attached = m_vecItemRecords.back().get();
-  m_pTree->SetItemData(item, reinterpret_cast<DWORD_PTR>(attached));
+  m_pFolderTree->SetItemData(item, attached);
   return attached;
 }
 
-std::set<int32_t> CMainFrame::LiveCatalogIds(int catalogPage) {
+std::set<int32_t> RecoveryWorkflow::LiveCatalogIds(int catalogPage) {
   std::set<int32_t> ids;
   if (!m_pEngine) return ids;
   MdbParent& engine = *m_pEngine;
@@ -303,7 +276,7 @@ std::set<int32_t> CMainFrame::LiveCatalogIds(int catalogPage) {
   return ids;
 }
 
-bool CMainFrame::FindCatalogTables() {
+bool RecoveryWorkflow::FindCatalogTables() {
   if (!m_pEngine) return false;
   MdbParent& engine = *m_pEngine;
 
@@ -341,26 +314,26 @@ bool CMainFrame::FindCatalogTables() {
     rowCount = engine.HeaderRowCount();
 
     m_nCatalogRow = -1;
-    SetProgressPos(*this, 0);
-    SetProgressRange(*this, rowCount);
+    SetProgressPos(0);
+    SetProgressRange(static_cast<int>(rowCount));
     if (CatalogWalk(*this, true).Run(m_nCurTablePage)) break;
   }
 
   // 6.
   if (m_vecTableNames.empty()) return false;
-  SetProgressPos(*this, rowCount);
+  SetProgressPos(static_cast<int>(rowCount));
   return true;
 }
 
-bool CMainFrame::ListTablesFromCatalog() {
+bool RecoveryWorkflow::ListTablesFromCatalog() {
   // 1.
   if (!m_pTdefPages || !m_pEngine) return false;
   MdbParent& engine = *m_pEngine;
 
   // 2.
   const uint32_t rowCount = engine.HeaderRowCount();
-  SetProgressPos(*this, 0);
-  SetProgressRange(*this, rowCount);
+  SetProgressPos(0);
+  SetProgressRange(static_cast<int>(rowCount));
   AppendListingLine(kSearchingTables);
 
   // 3. and 4. The rows follow those of the search.
@@ -377,13 +350,13 @@ bool CMainFrame::ListTablesFromCatalog() {
 
   // 6. and 7.
   ListTablesInTree();
-  SetProgressPos(*this, rowCount);
+  SetProgressPos(static_cast<int>(rowCount));
   return !m_vecTableNames.empty();
 }
 
 // The listed tables under the Tables root, each with its INDEXES branch, checked.
-void CMainFrame::ListTablesInTree() {
-  if (!m_pTree || !m_pEngine) return;
+void RecoveryWorkflow::ListTablesInTree() {
+  if (!m_pFolderTree || !m_pEngine) return;
   const std::vector<MdbIndex>& indexes = m_pEngine->m_vecIndexes;
   for (size_t m = 0; m < m_vecTables.size(); ++m) {
     MdbTableEntry& table = m_vecTables[m];
@@ -391,24 +364,24 @@ void CMainFrame::ListTablesInTree() {
       table.name = u"RecoveredTable_" + text::Number(static_cast<int64_t>(m));
       if (m < m_vecTableNames.size()) m_vecTableNames[m] = table.name;
     }
-    HTREEITEM tableItem = m_pTree->InsertItem(table.name, 0, 0, m_hTablesRoot, TVI_FIRST);
+    HTREEITEM tableItem = m_pFolderTree->InsertItem(table.name, m_hTablesRoot);
     AttachRecord(tableItem, {MdbTreeItemData::Table, table.tdefPage, 0, u""});
 
     HTREEITEM indexesItem = nullptr;
     for (const MdbIndex& index : indexes) {
       if (index.tdefPage != table.tdefPage) continue;
-      if (!indexesItem) indexesItem = m_pTree->InsertItem(u"INDEXES", 0, 0, tableItem, TVI_FIRST);
+      if (!indexesItem) indexesItem = m_pFolderTree->InsertItem(u"INDEXES", tableItem);
       if (index.foreignKey) continue;
-      HTREEITEM indexItem = m_pTree->InsertItem(index.name, 0, 0, indexesItem, TVI_FIRST);
-      m_pTree->InsertItem(text::Format(u"Column Names : %s", index.columns), 0, 0, indexItem, TVI_FIRST);
-      m_pTree->InsertItem(index.primary ? u"IsPrimary : TRUE" : u"IsPrimary : FALSE", 0, 0, indexItem, TVI_FIRST);
-      m_pTree->InsertItem(index.unique ? u"IsUnique : TRUE" : u"IsUnique : FALSE", 0, 0, indexItem, TVI_FIRST);
+      HTREEITEM indexItem = m_pFolderTree->InsertItem(index.name, indexesItem);
+      m_pFolderTree->InsertItem(text::Format(u"Column Names : %s", index.columns), indexItem);
+      m_pFolderTree->InsertItem(index.primary ? u"IsPrimary : TRUE" : u"IsPrimary : FALSE", indexItem);
+      m_pFolderTree->InsertItem(index.unique ? u"IsUnique : TRUE" : u"IsUnique : FALSE", indexItem);
     }
-    m_pTree->SetCheck(tableItem, TRUE);
+    m_pFolderTree->SetCheck(tableItem, TRUE);
   }
 }
 
-bool CMainFrame::ListTablesAdvanced() {
+bool RecoveryWorkflow::ListTablesAdvanced() {
   if (!m_pEngine) return false;
   MdbParent& engine = *m_pEngine;
 
@@ -424,34 +397,35 @@ bool CMainFrame::ListTablesAdvanced() {
   AppendListingLine(kScanningDefinitions);
   m_pTdefPages = engine.ScanAllPages();
   const int count = m_pTdefPages ? engine.m_nTdefCount : 0;
-  SetProgressPos(*this, 0);
-  SetProgressRange(*this, count);
+  SetProgressPos(0);
+  SetProgressRange(count);
   AppendListingLine(u"Listing tables...");
 
   // 3.
   for (int i = 0; i < count && !m_bStop; ++i) {
-    SetProgressPos(*this, i);
+    SetProgressPos(i);
     const int page = m_pTdefPages[i];
     const std::u16string name = text::Format(u"Table %d", page);
-    HTREEITEM item = m_pTree ? m_pTree->InsertItem(name, 0, 0, m_hTablesRoot, TVI_FIRST) : nullptr;
-    if (m_pTree) m_pTree->SetCheck(item, TRUE);
+    HTREEITEM item = m_pFolderTree ? m_pFolderTree->InsertItem(name, m_hTablesRoot) : nullptr;
+    if (m_pFolderTree) m_pFolderTree->SetCheck(item, TRUE);
     AttachRecord(item, {MdbTreeItemData::Table, page, 0, u""});
     m_vecTableNames.push_back(name);
     m_vecTables.push_back({page, name});
   }
 
   // 4.
-  SetProgressPos(*this, count);
+  SetProgressPos(count);
   return true;
 }
 
-void CMainFrame::FreeTreeItemData() {
-  if (m_pTree) {
+void RecoveryWorkflow::FreeTreeItemData() {
+  if (m_pFolderTree) {
     for (HTREEITEM root : {m_hTablesRoot, m_hQueriesRoot, m_hRelationsRoot}) {
       if (!root) continue;
-      m_pTree->SetItemData(root, 0);
-      for (HTREEITEM child = m_pTree->GetChildItem(root); child; child = m_pTree->GetNextSiblingItem(child)) {
-        m_pTree->SetItemData(child, 0);
+      m_pFolderTree->SetItemData(root, nullptr);
+      FolderTree& tree = *m_pFolderTree;
+      for (HTREEITEM child = tree.GetChildItem(root); child; child = tree.GetNextSiblingItem(child)) {
+        tree.SetItemData(child, nullptr);
       }
     }
   }

@@ -19,7 +19,7 @@
 // before ";" where there is no WHERE part, ...
 #include <string>
 
-#include "app/QuerySqlText.h"
+#include "recovery/QuerySqlText.h"
 
 class QueryStatement {
  public:

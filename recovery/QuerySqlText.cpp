@@ -1,4 +1,4 @@
-#include "app/QuerySqlText.h"
+#include "recovery/QuerySqlText.h"
 
 #include <algorithm>
 #include <iterator>

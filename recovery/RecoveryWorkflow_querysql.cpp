@@ -5,16 +5,14 @@
 // which saved texts depend on.
 #include <algorithm>
 
-#include "app/CMainFrame.h"
-#include "app/COmbrellStatic.h"
-#include "app/QueryFromClause.h"
-#include "app/QuerySqlText.h"
-#include "app/QueryStatement.h"
-#include "platform/ui/ShowCommands.h"
+#include "recovery/QueryFromClause.h"
+#include "recovery/QuerySqlText.h"
+#include "recovery/QueryStatement.h"
+#include "recovery/RecoveryWorkflow.h"
 
 using namespace querysql;
 
-std::u16string CMainFrame::BuildQuerySql(std::vector<MSysQueryRow> rows, int32_t objectId) {
+std::u16string RecoveryWorkflow::BuildQuerySql(std::vector<MSysQueryRow> rows, int32_t objectId) {
   // 1. to 3. A group for each Attribute of the query; its rows pushed in list order.
   m_mapAttrRows.clear();
   for (const auto& row : rows) {
@@ -29,28 +27,24 @@ std::u16string CMainFrame::BuildQuerySql(std::vector<MSysQueryRow> rows, int32_t
 
   // 5. to 7.
   std::u16string sql = BuildSqlClauses();
-  if (!m_bSaving && m_pPreview) {
-    m_pPreview->m_wndRecordList.ShowWindow(SW_HIDE);
-    m_pPreview->m_wndSqlView.ShowWindow(SW_SHOW);
-    m_pPreview->m_wndSqlView.SetWindowText(sql);
-  }
+  if (!m_bSaving) ShowQuerySql(sql);
   return sql;
 }
 
-void CMainFrame::ReverseAttributeGroups(std::vector<MSysQueryRow>& group) { std::reverse(group.begin(), group.end()); }
+void RecoveryWorkflow::ReverseAttributeGroups(std::vector<MSysQueryRow>& group) { std::reverse(group.begin(), group.end()); }
 
-std::u16string CMainFrame::BuildSqlClauses() {
+std::u16string RecoveryWorkflow::BuildSqlClauses() {
   const QueryStatement statement(m_mapAttrRows);
   return statement.Text(BuildFromClause(statement.Code()));
 }
 
 // The tables of a union's rows are its parts, which the statement joins itself.
-std::u16string CMainFrame::BuildFromClause(int32_t code) {
+std::u16string RecoveryWorkflow::BuildFromClause(int32_t code) {
   if (code == kUnion) return u"";
   const QueryFromClause from(RowsOf(m_mapAttrRows, kTables), RowsOf(m_mapAttrRows, kJoins));
   return from.Text(code != kUpdate);
 }
 
-bool CMainFrame::ContainsString(std::vector<std::u16string> list, const std::u16string& text) const {
+bool RecoveryWorkflow::ContainsString(std::vector<std::u16string> list, const std::u16string& text) const {
   return std::find(list.begin(), list.end(), text) != list.end();
 }

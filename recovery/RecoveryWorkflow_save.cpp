@@ -1,0 +1,97 @@
+// The save worker: the checked tables, queries and relationships of the tree into
+// the new database at m_strOutputPath, which the Save command has named.
+#include <string>
+#include <utility>
+
+#include "engine/MdbParent.h"
+#include "platform/core/WideText.h"
+#include "recovery/RecoveryWorkflow.h"
+
+namespace {
+
+constexpr char16_t kSavingCompleted[] = u"Saving process completed.";
+// The writer's log says what a stop left out.
+constexpr char16_t kSavingStopped[] = u"Saving process stopped.";
+constexpr char16_t kDatabaseNotCreated[] = u"The database \"%s\" could not be created.";
+
+// The tree items right under a root, in tree order.
+template <class Visit>
+void ForEachChild(FolderTree& tree, HTREEITEM root, Visit visit) {
+  if (!root) return;
+  for (HTREEITEM item = tree.GetChildItem(root); item; item = tree.GetNextSiblingItem(item)) visit(item);
+}
+
+}  // namespace
+
+// Worker thread.
+DWORD RecoveryWorkflow::SaveThreadProc(RecoveryWorkflow* workflow) {
+  RecoveryWorkflow& self = *workflow;
+
+  // 1.
+  self.m_vecSelQueries.clear();
+  self.m_vecSelTables.clear();
+  self.m_vecSelRelations.clear();
+  int tableCount = 0;
+
+  if (FolderTree* folderTree = self.m_pFolderTree) {
+    FolderTree& tree = *folderTree;
+
+    // 2. Each checked table once, as the listing recorded it.
+    ForEachChild(tree, self.m_hTablesRoot, [&](HTREEITEM item) {
+      if (!tree.GetCheck(item)) return;
+      const MdbTreeItemData* record = tree.GetItemData(item);
+      if (!record) return;
+      for (const MdbTableEntry& entry : self.m_vecTables) {
+        if (entry.tdefPage != record->id) continue;
+        self.m_vecSelTables.push_back(entry);
+        ++tableCount;
+        break;
+      }
+    });
+
+    // 3. The checked queries with their rebuilt SQL.
+    if (self.m_hQueriesRoot) {
+      ForEachChild(tree, self.m_hQueriesRoot, [&](HTREEITEM item) {
+        if (!tree.GetCheck(item)) return;
+        const MdbTreeItemData* record = tree.GetItemData(item);
+        if (!record || record->kind != MdbTreeItemData::Query) return;
+        auto rows = self.m_mapQueryRows.find(static_cast<int32_t>(record->id));
+        if (rows == self.m_mapQueryRows.end()) return;
+        self.m_vecQueryRows = rows->second;
+        std::u16string sql = self.BuildQuerySql(self.m_vecQueryRows, static_cast<int32_t>(record->id));
+        self.m_vecSelQueries.push_back({tree.GetItemText(item), std::move(sql)});
+      });
+    }
+
+    // 4. The writer reads a relationship's text from its tree item.
+    if (self.m_hRelationsRoot) {
+      ForEachChild(tree, self.m_hRelationsRoot, [&](HTREEITEM item) {
+        if (!tree.GetCheck(item)) return;
+        MdbTreeItemData* record = tree.GetItemData(item);
+        if (!record || record->kind != MdbTreeItemData::Relationship) return;
+        record->id = reinterpret_cast<intptr_t>(item);
+        self.m_vecSelRelations.push_back(record);
+      });
+    }
+  }
+
+  // 5.
+  self.m_pEngine->m_hProgressWnd = self.m_hWnd;
+  const bool saved = self.m_pEngine->SaveToDatabase(self.m_strOutputPath, self.m_vecSelTables, tableCount - 1);
+
+  // 6. and 7. A database that could not be created, or a save the user stopped, is no
+  // completed save.
+  self.m_vecSelRelations.clear();
+  self.m_vecSelQueries.clear();
+  const std::u16string outcome = !saved         ? text::Format(kDatabaseNotCreated, self.m_strOutputPath)
+                                 : self.m_bStop ? std::u16string(kSavingStopped)
+                                                : std::u16string(kSavingCompleted);
+  self.SendLogLine(outcome);
+  self.m_bSaving = 0;
+  self.ShowProgress(false);
+  self.m_appState.SetRunning(0);
+
+  // 8.
+  self.ShowMessage(outcome);
+  return 1;
+}
