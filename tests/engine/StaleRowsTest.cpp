@@ -8,29 +8,32 @@
 // deleted, flagged or not; rows of the pages it owns keep their own mark.
 namespace {
 
+// A table of one Long Integer column, Id, and the row builder for it.
 template <class Generation>
-class StaleRows : public ::testing::Test {};
+class StaleRows : public ::testing::Test {
+ protected:
+  SyntheticFile synthetic = Generation::File();
+  TdefBuilder tdef = Generation::Tdef();
+  // A Long Integer, fixed at offset 0.
+  std::vector<int> pages = tdef.AddColumn({.name = u"Id"}).AddTo(synthetic);
+  int table = pages.front();
+  RowBuilder rows = (Generation::kPageSize == 4096 ? RowBuilder::Jet4() : RowBuilder::Jet3()).Fixed(4, 4);
+};
 TYPED_TEST_SUITE(StaleRows, BothGenerations);
 
 }  // namespace
 
 TYPED_TEST(StaleRows, RowsOfAPageTheTableGaveUpReadAsDeleted) {
-  SyntheticFile synthetic = TypeParam::File();
-  TdefBuilder tdef = TypeParam::Tdef();
-  TdefBuilder::Column id;
-  id.name = u"Id";
-  tdef.AddColumn(id);  // a Long Integer, fixed at offset 0
-  const std::vector<int> pages = tdef.AddTo(synthetic);
-  const int table = pages.front();
-
-  RowBuilder rows = TypeParam::kPageSize == 4096 ? RowBuilder::Jet4() : RowBuilder::Jet3();
-  rows.Fixed(4, 4);
+  auto& synthetic = this->synthetic;
+  auto& tdef = this->tdef;
+  auto& rows = this->rows;
+  const int table = this->table;
   const int owned = rows.AddDataPage(synthetic, table, {rows.Row({RowBuilder::U32(1)}), rows.Row({RowBuilder::U32(2)})});
   const int freed = rows.AddDataPage(synthetic, table, {rows.Row({RowBuilder::U32(3)})});
   // Row 1 of the owned page is a deleted row.
   rows.MarkDeleted(synthetic, owned, 1);
   tdef.SetOwnedPagesMap(TdefBuilder::AddInlineMap(synthetic, {owned}));
-  tdef.WriteTo(synthetic, pages);
+  tdef.WriteTo(synthetic, this->pages);
 
   OpenedFile<TypeParam> file(synthetic);
   ASSERT_NE(file.Scan(), nullptr);
@@ -53,21 +56,15 @@ TYPED_TEST(StaleRows, RowsOfAPageTheTableGaveUpReadAsDeleted) {
 // What lies on a page the table gave up is recovered only when it is a row of the
 // table; anything else there is passed over and counted.
 TYPED_TEST(StaleRows, BytesOnAGivenUpPageThatAreNoRowOfTheTableAreCounted) {
-  SyntheticFile synthetic = TypeParam::File();
-  TdefBuilder tdef = TypeParam::Tdef();
-  TdefBuilder::Column id;
-  id.name = u"Id";
-  tdef.AddColumn(id);  // a Long Integer, fixed at offset 0
-  const std::vector<int> pages = tdef.AddTo(synthetic);
-  const int table = pages.front();
-
-  RowBuilder rows = TypeParam::kPageSize == 4096 ? RowBuilder::Jet4() : RowBuilder::Jet3();
-  rows.Fixed(4, 4);
+  auto& synthetic = this->synthetic;
+  auto& tdef = this->tdef;
+  auto& rows = this->rows;
+  const int table = this->table;
   const RowBuilder::Bytes garbage = {0xFF, 0x7F, 0x01, 0x02, 0x03};
   const int owned = rows.AddDataPage(synthetic, table, {rows.Row({RowBuilder::U32(1)}), garbage});
   const int freed = rows.AddDataPage(synthetic, table, {rows.Row({RowBuilder::U32(3)}), garbage});
   tdef.SetOwnedPagesMap(TdefBuilder::AddInlineMap(synthetic, {owned}));
-  tdef.WriteTo(synthetic, pages);
+  tdef.WriteTo(synthetic, this->pages);
 
   OpenedFile<TypeParam> file(synthetic);
   ASSERT_NE(file.Scan(), nullptr);
