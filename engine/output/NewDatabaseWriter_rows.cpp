@@ -25,7 +25,7 @@ constexpr size_t kLongestFieldName = 64;
 constexpr char16_t kInsertingData[] = u"Inserting Data into  Table \" %s \" ";
 // What the log says when the new database refuses a table's rows.
 constexpr char16_t kTableNotOpened[] = u"Data could not be inserted into  Table \" %s \" ";
-constexpr char16_t kRowsSkipped[] = u"%d rows could not be inserted into  Table \" %s \" ";
+constexpr char16_t kRowsSkipped[] = u"%llu rows could not be inserted into  Table \" %s \" ";
 // Deleted rows: those written beside the table, and those whose bytes were no row of it.
 constexpr char16_t kDeletedRowsWritten[] = u"%llu deleted records of Table \" %s \" were saved into Table \" %s \" ";
 constexpr char16_t kDeletedRowsNotWritten[] = u"%llu deleted records of Table \" %s \" could not be saved ";
@@ -79,6 +79,17 @@ bool IsOneCharacterText(uint8_t type, const MdbFieldValue& value) {
 }
 
 enum class RowResult { Stored, Empty, Refused, Stopped };
+
+// The rows a table kept and the rows it refused.
+struct RowCounts {
+  uint64_t stored = 0;
+  uint64_t refused = 0;
+
+  void Count(RowResult result) {
+    if (result == RowResult::Stored) ++stored;
+    if (result == RowResult::Refused) ++refused;
+  }
+};
 
 // Step 5.9: one row. A stop while its fields are set leaves it out: half a row would
 // read as a row whose other fields are empty.
@@ -135,19 +146,9 @@ class DeletedRowsTable {
   void Write(MdbHost& host, MdbFieldValue* row) {
     if (m_state == State::NotMade) Make();
     if (m_state == State::Open) {
-      switch (WriteRow(m_engine, host, m_rs, m_fields, row)) {
-        case RowResult::Stored:
-          ++m_stored;
-          break;
-        case RowResult::Refused:
-          ++m_lost;
-          break;
-        case RowResult::Empty:
-        case RowResult::Stopped:
-          break;
-      }
+      m_rows.Count(WriteRow(m_engine, host, m_rs, m_fields, row));
     } else {
-      ++m_lost;
+      ++m_rows.refused;
     }
   }
 
@@ -162,11 +163,11 @@ class DeletedRowsTable {
       }
     }
     if (!kept) {
-      m_lost += m_stored;
-      m_stored = 0;
+      m_rows.refused += m_rows.stored;
+      m_rows.stored = 0;
     }
-    if (m_stored > 0) WriterLog(host, text::Format(kDeletedRowsWritten, m_stored, m_tableName, m_name));
-    if (m_lost > 0) WriterLog(host, text::Format(kDeletedRowsNotWritten, m_lost, m_tableName));
+    if (m_rows.stored > 0) WriterLog(host, text::Format(kDeletedRowsWritten, m_rows.stored, m_tableName, m_name));
+    if (m_rows.refused > 0) WriterLog(host, text::Format(kDeletedRowsNotWritten, m_rows.refused, m_tableName));
   }
 
  private:
@@ -192,8 +193,7 @@ class DeletedRowsTable {
   std::vector<int> m_fields;
   std::u16string m_name;
   State m_state = State::NotMade;
-  uint64_t m_stored = 0;
-  uint64_t m_lost = 0;
+  RowCounts m_rows;
 };
 
 }  // namespace
@@ -223,7 +223,7 @@ TableRows WriteTableRows(MdbParent& engine, const NewDatabaseLayout& layout, CDa
   DeletedRowsTable deletedRows(engine, db, name, fieldNames);
   engine.m_nSkippedDeletedRows = 0;
   uint64_t visited = 0;
-  int refused = 0;
+  RowCounts rows;
   for (int64_t ordinal = 1;; ++ordinal) {
     if (!engine.SeekDataPage(page, ordinal)) {
       WriterProgress(engine, WM_PROGRESS_POS, total + 1, 0);
@@ -242,22 +242,13 @@ TableRows WriteTableRows(MdbParent& engine, const NewDatabaseLayout& layout, CDa
         if (host.m_bShowDeleted != 0) deletedRows.Write(host, row);
         continue;
       }
-      switch (WriteRow(engine, host, rs, fields, row)) {
-        case RowResult::Stored:
-          ++outcome.stored;
-          break;
-        case RowResult::Refused:
-          ++refused;
-          break;
-        case RowResult::Empty:
-        case RowResult::Stopped:
-          break;
-      }
+      rows.Count(WriteRow(engine, host, rs, fields, row));
     }
   }
   // Once the stop is set the walk finds no further page, so a set flag means the
   // walk may have ended early.
   if (host.m_bStop) outcome.end = TableRows::CutShort;
+  outcome.stored = rows.stored;
   bool kept = true;
   try {
     rs.Close();
@@ -266,7 +257,7 @@ TableRows WriteTableRows(MdbParent& engine, const NewDatabaseLayout& layout, CDa
     kept = false;
     outcome.stored = 0;
   }
-  if (refused > 0) WriterLog(host, text::Format(kRowsSkipped, refused, name));
+  if (rows.refused > 0) WriterLog(host, text::Format(kRowsSkipped, rows.refused, name));
   deletedRows.Finish(host, kept);
   if (engine.m_nSkippedDeletedRows > 0)
     WriterLog(host, text::Format(kDeletedRowsSkipped, engine.m_nSkippedDeletedRows, name));

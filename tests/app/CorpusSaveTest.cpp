@@ -3,7 +3,6 @@
 // value, each value in a storage class its type allows, and a sound database.
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <set>
 
 #include "app/COmbrellStatic.h"
@@ -166,11 +165,8 @@ TEST_F(CorpusSave, EveryReadableFileSavedHoldsTheReferenceReadersTablesAndValues
       differences.push_back(reference::CorpusName(file, CorpusFolder()) + " " + line);
   }
   EXPECT_GT(files, 80u);
-  std::cout << "Not compared with mdb-export, and why:\n";
-  for (const std::string& line : std::set<std::string>(known.begin(), known.end())) std::cout << "  " << line << "\n";
-  std::string all;
-  for (const std::string& line : differences) all += "  " + line + "\n";
-  EXPECT_TRUE(differences.empty()) << differences.size() << " differences:\n" << all;
+  reference::PrintKnownErrors(known);
+  EXPECT_TRUE(differences.empty()) << differences.size() << " differences:\n" << reference::Lines(differences);
 }
 
 // With "Show Deleted Records" on, a table keeps exactly its live rows, and the rows

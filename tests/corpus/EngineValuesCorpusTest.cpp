@@ -2,9 +2,6 @@
 // database, against mdb-export: the same live rows, value for value.
 #include <gtest/gtest.h>
 
-#include <iostream>
-#include <set>
-
 #include "tests/corpus/ListedFile.h"
 #include "tests/corpus/ReferenceComparison.h"
 #include "tests/support/Corpus.h"
@@ -58,9 +55,6 @@ TEST(EngineValuesCorpus, EveryValueOfEveryTableIsTheReferenceReadersValue) {
     for (std::string& line : CompareFile(file, known)) differences.push_back(std::move(line));
   }
   EXPECT_GT(files, 80u);
-  std::cout << "Not compared with mdb-export, and why:\n";
-  for (const std::string& line : std::set<std::string>(known.begin(), known.end())) std::cout << "  " << line << "\n";
-  std::string all;
-  for (const std::string& line : differences) all += "  " + line + "\n";
-  EXPECT_TRUE(differences.empty()) << differences.size() << " differences:\n" << all;
+  reference::PrintKnownErrors(known);
+  EXPECT_TRUE(differences.empty()) << differences.size() << " differences:\n" << reference::Lines(differences);
 }

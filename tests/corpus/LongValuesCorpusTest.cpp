@@ -15,29 +15,19 @@
 
 #include "engine/CrackedRow.h"
 #include "engine/MdbHost.h"
+#include "engine/format/JetLayout.h"
 #include "platform/core/WideText.h"
 #include "tests/corpus/MdbToolsReader.h"
+#include "tests/corpus/ValueNormalForm.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/EngineFactory.h"
 
 namespace {
 
-constexpr uint8_t kOle = 11;
-constexpr uint8_t kMemo = 12;
-
 using mdbtools::Quote;
 using mdbtools::Run;
 using mdbtools::Split;
-
-std::string Hex(const uint8_t* bytes, size_t count) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string out;
-  for (size_t i = 0; i < count; ++i) {
-    out += digits[bytes[i] >> 4];
-    out += digits[bytes[i] & 15];
-  }
-  return out;
-}
+using normal::Hex;
 
 // Every live Memo text and OLE value (as hexadecimal) of every table definition.
 struct EngineLongValues {
@@ -65,11 +55,11 @@ EngineLongValues ReadWithTheEngine(const std::filesystem::path& file) {
         for (unsigned c = 0; c < columns; ++c) {
           const uint8_t t = engine->ColumnType(c);
           // Mode 1 gathers an OLE value's bytes and leaves them with the value.
-          std::u16string text =
-              engine->FormatFieldValue(c, row.values(), engine->m_nCurPage, t == kOle ? FormatInsert : FormatExport);
+          const FormatMode mode = t == jet::kTypeOle ? FormatInsert : FormatExport;
+          std::u16string text = engine->FormatFieldValue(c, row.values(), engine->m_nCurPage, mode);
           const MdbFieldValue& v = row[c];
-          if (live && t == kMemo) out.memos.insert(text::ToUtf8(text));
-          if (live && t == kOle && v.data && v.length > v.offset) {
+          if (live && t == jet::kTypeMemo) out.memos.insert(text::ToUtf8(text));
+          if (live && t == jet::kTypeOle && v.data && v.length > v.offset) {
             out.oles.insert(Hex(v.data + v.offset, static_cast<size_t>(v.length - v.offset)));
           }
           row.ReleaseValue(c);

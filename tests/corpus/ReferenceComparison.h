@@ -6,7 +6,9 @@
 // says so, and fails when the named difference is no longer there.
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -204,6 +206,19 @@ inline std::vector<std::string> Compare(const std::string& file, const std::stri
 // A corpus file's name as the known errors give it.
 inline std::string CorpusName(const std::filesystem::path& file, const std::filesystem::path& corpus) {
   return std::filesystem::relative(file, corpus).generic_string();
+}
+
+// Says which columns were left out of the comparison and why, each once.
+inline void PrintKnownErrors(const std::vector<std::string>& known) {
+  std::cout << "Not compared with mdb-export, and why:\n";
+  for (const std::string& line : std::set<std::string>(known.begin(), known.end())) std::cout << "  " << line << "\n";
+}
+
+// The differences, one indented line each, for a failure message.
+inline std::string Lines(const std::vector<std::string>& differences) {
+  std::string all;
+  for (const std::string& line : differences) all += "  " + line + "\n";
+  return all;
 }
 
 }  // namespace reference
