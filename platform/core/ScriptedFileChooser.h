@@ -56,7 +56,7 @@ class ScriptedFileChooser : public FileChooserService {
 
   bool ChooseSaveFile(HWND owner, const SaveFileRequest& request, std::u16string& path) override {
     std::lock_guard lock(m_mutex);
-    m_askedSaveFiles.push_back({owner, request.title, request});
+    m_askedSaveFiles.push_back({owner, request.title, request, {}});
     if (!Take(m_saveFiles, path)) return false;
     path = WithDefaultExtension(path, request.defaultExtension);
     return true;
