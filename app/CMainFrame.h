@@ -121,6 +121,8 @@ class CMainFrame : public wxFrame, public RecoveryWorkflow, public MessageTarget
   COmbrellStatic* m_pPreview = nullptr;
 
   HTREEITEM m_hClickedItem = nullptr;
+  // The item of the last click taken: the preview area shows its table, query or name.
+  HTREEITEM m_hShownItem = nullptr;
   std::u16string m_strCaption;
   std::u16string m_strLogLine;
 
@@ -137,6 +139,11 @@ class CMainFrame : public wxFrame, public RecoveryWorkflow, public MessageTarget
   bool RefuseWhileRunning();
   // The end of Close, once no worker runs any more.
   void FinishClose();
+  // The folder Save's chooser opens in: the folder saved into last, else the
+  // damaged file's own; empty when neither exists.
+  std::u16string FolderChooserStart() const;
+  // Puts the tree's highlight back on the item shown, after a click that was refused.
+  void KeepHighlightOnShownItem();
   LRESULT HandleOnUiThread(UINT message, WPARAM wParam, LPARAM lParam);
 
   wxAuiManager m_dockManager;
@@ -147,4 +154,6 @@ class CMainFrame : public wxFrame, public RecoveryWorkflow, public MessageTarget
   // Set once Close was answered Yes; the timer waits for the last worker to end.
   bool m_bClosing = false;
   std::unique_ptr<wxTimer> m_pCloseTimer;
+  // The folder the last Save was asked to write into.
+  std::u16string m_strLastSaveFolder;
 };

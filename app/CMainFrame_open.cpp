@@ -53,6 +53,7 @@ void CMainFrame::OnOpenFile() {
   }
   // Nothing of the file shown before stays on the screen.
   EmptyPreview();
+  m_hShownItem = nullptr;
   if (!BeginWorker([this] { OpenFileThreadProc(this); })) {
     theApp.SetRunning(0);
     if (progress) progress->ShowWindow(SW_HIDE);

@@ -20,17 +20,16 @@ LRESULT CMainFrame::OnTreeItemClicked(WPARAM, LPARAM lParam) {
   m_hClickedItem = item;
   if (!m_pTree || m_bClosing) return 0;
 
-  // 2. The item gets the selection back, as the tree gives it before reporting a click.
+  // 2. The tree has moved its highlight to the item clicked; it goes back to the
+  // item whose contents are shown, so that tree and preview agree.
   if (IsJobActive()) {
-    if (const HTREEITEM selected = m_pTree->GetSelectedItem()) m_pTree->SetItemState(selected, 0, TVIS_SELECTED);
-    m_pTree->SelectItem(item);
-    m_pTree->SelectDropTarget(item);
-    if (item) m_pTree->SetItemState(item, TVIS_SELECTED, TVIS_SELECTED);
+    KeepHighlightOnShownItem();
     MessageBoxW(m_hWnd, kStopBeforeNextProcess, kProductTitle, MB_OK | MB_ICONINFORMATION);
     return 0;
   }
 
   // 3.
+  m_hShownItem = item;
   m_strSelName = m_pTree->GetItemText(item);
   m_strCaption = m_strSelName;
   SendMessageW(m_hWnd, WM_SET_CAPTION_TEXT, 0, 0);
@@ -79,6 +78,19 @@ LRESULT CMainFrame::OnTreeItemClicked(WPARAM, LPARAM lParam) {
       break;
   }
   return 0;
+}
+
+// The same steps as the tree's own before it reports a click. An item that is gone
+// (the tree was listed anew) leaves nothing highlighted: nothing of it is shown.
+void CMainFrame::KeepHighlightOnShownItem() {
+  if (const HTREEITEM selected = m_pTree->GetSelectedItem()) m_pTree->SetItemState(selected, 0, TVIS_SELECTED);
+  HTREEITEM shown = m_hShownItem;
+  if (!m_pTree->SelectItem(shown)) {
+    shown = nullptr;
+    m_pTree->SelectItem(nullptr);
+  }
+  m_pTree->SelectDropTarget(shown);
+  if (shown) m_pTree->SetItemState(shown, TVIS_SELECTED, TVIS_SELECTED);
 }
 
 // Every row and column of the record list and the SQL view's text go: the list's

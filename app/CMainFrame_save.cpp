@@ -31,6 +31,18 @@ bool Exists(const std::u16string& path) {
   return !path.empty() && std::filesystem::exists(FsPath(path), ignored);
 }
 
+bool IsFolder(const std::u16string& path) {
+  std::error_code ignored;
+  return !path.empty() && std::filesystem::is_directory(FsPath(path), ignored);
+}
+
+// The folder part of a path; empty when it names none.
+std::u16string FolderOf(const std::u16string& path) {
+  const size_t slash = path.find_last_of(u'/');
+  if (slash == std::u16string::npos) return u"";
+  return slash == 0 ? u"/" : path.substr(0, slash);
+}
+
 void AppendSeparator(std::u16string& folder) {
   if (folder.empty() || folder.back() != u'/') folder += u'/';
 }
@@ -42,6 +54,13 @@ std::u16string CHarlowinApp::GetUpperFileName(std::u16string path) {
   const size_t slash = path.find_last_of(u'/');
   if (slash == std::u16string::npos) return u"";
   return text::ToUpperAscii(path.substr(slash + 1));
+}
+
+std::u16string CMainFrame::FolderChooserStart() const {
+  for (const std::u16string& folder : {m_strLastSaveFolder, FolderOf(theApp.m_strFilePath)}) {
+    if (IsFolder(folder)) return folder;
+  }
+  return u"";
 }
 
 void CMainFrame::OnSaveRecovered() {
@@ -62,9 +81,11 @@ void CMainFrame::OnSaveRecovered() {
   }
 
   // 3. and 4.
-  std::u16string folder;
+  std::u16string folder = FolderChooserStart();
   if (FileChooserService::Current().ChooseFolder(m_hWnd, kChooseFolderTitle, folder)) {
     folder = folder.size() < kFolderPathChars ? text::Trim(folder) : std::u16string();
+  } else {
+    folder.clear();
   }
   // Close may have been answered Yes while the chooser was up.
   if (m_bClosing) return;
@@ -72,6 +93,8 @@ void CMainFrame::OnSaveRecovered() {
     MessageBoxW(m_hWnd, kInvalidFolder, kProductTitle, MB_OK | MB_ICONINFORMATION);
     return;
   }
+
+  m_strLastSaveFolder = folder;
 
   // 5.
   m_bSaving = 1;

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
+#include <system_error>
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -35,6 +37,7 @@ constexpr char16_t kCaption[] = u"Select File Path";
 constexpr char16_t kBrowseFilter[] = u"Ms Access Files (*.mdb;*.accdb)|*.mdb;*.accdb||";
 constexpr char16_t kInvalidPath[] = u"Please select valid file path to continue the recovery process.";
 constexpr char16_t kFileInUse[] = u"File is in used by other process.";
+constexpr char16_t kFolderNotFile[] = u"The selected path is a folder, not a file: please select the Access file itself.";
 
 constexpr char16_t kModeHelp[] =
     u"Select Standard Mode to get data from MS Access file in case of minor corruption or Select Advanced mode if "
@@ -257,6 +260,13 @@ void COmbrellFileSettingsDlg::OnOK() {
   const std::u16string path = FromWxString(m_editFilePath->GetValue());
   if (path.empty() || access(text::ToUtf8(path).c_str(), F_OK) != 0) {
     MessageBoxW(m_hWnd, kInvalidPath, kProductTitle, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+
+  // A folder exists but holds no database of its own.
+  std::error_code ignored;
+  if (std::filesystem::is_directory(std::filesystem::path(text::ToUtf8(path)), ignored)) {
+    MessageBoxW(m_hWnd, kFolderNotFile, kProductTitle, MB_OK | MB_ICONINFORMATION);
     return;
   }
 

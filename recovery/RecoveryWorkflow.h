@@ -53,7 +53,7 @@ class RecoveryWorkflow : public MdbHost {
 
   // --- Open: the engine for the probe file, and the scan worker ---------------------
   // The format (3 or 4) the probe file gives for the version list's entry; 0 when
-  // Auto Detect refuses the file, which the user is told.
+  // Auto Detect refuses the file, which the user is told with the reason.
   int DetectFileVersion(int versionIndex);
   int ChooseEngine(std::u16string path, int versionIndex);
   // Once the probe file is open on the accepted path: releases the file shown now and

@@ -30,6 +30,12 @@ GenerationChoice ChooseGeneration(const CFile& file, int versionIndex) {
   return DetectGeneration(file);
 }
 
+// No version the user could choose reads a file without pages: the user is told
+// so rather than sent to choose one.
+const char16_t* WhyRefused(const GenerationChoice& choice) {
+  return choice.noAccessPages ? kNoAccessPages : kAutoDetectFailed;
+}
+
 // One byte of the file, or `fallback` when the file is shorter or cannot be read.
 uint8_t ByteAt(CFile& file, uint64_t offset, uint8_t fallback) {
   uint8_t value = fallback;
@@ -58,16 +64,16 @@ void RecoveryWorkflow::DeleteEngine() {
 }
 
 int RecoveryWorkflow::DetectFileVersion(int versionIndex) {
-  const int format = ChooseGeneration(m_probeFile, versionIndex).format;
-  if (format == 0) ShowMessage(kAutoDetectFailed);
-  return format;
+  const GenerationChoice choice = ChooseGeneration(m_probeFile, versionIndex);
+  if (choice.format == 0) ShowMessage(WhyRefused(choice));
+  return choice.format;
 }
 
 int RecoveryWorkflow::ChooseEngine(std::u16string, int versionIndex) {
   // 1. to 5. A manual choice is taken without a look at the file.
   const GenerationChoice choice = ChooseGeneration(m_probeFile, versionIndex);
   if (choice.format == 0) {
-    ShowMessage(kAutoDetectFailed);
+    ShowMessage(WhyRefused(choice));
     return 0;
   }
   m_appState.m_nFileVersion = choice.format;

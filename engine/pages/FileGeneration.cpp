@@ -34,10 +34,13 @@ GenerationChoice DetectGeneration(const CFile& file) {
   const ByteView header(bytes, read);
   if (HeaderNamesAccessFile(header)) return {FormatFromHeader(header), false};
 
-  switch (PageAlignment::Survey(file).PageSize()) {
+  // The ends of a large file may show no page while its middle does.
+  PageAlignment survey = PageAlignment::Survey(file);
+  if (survey.PagesSeen() == 0 && !survey.SawWholeFile()) survey = PageAlignment::SurveyWholeFile(file);
+  switch (survey.PageSize()) {
     case jet3::kPageSize: return {3, true};
     case jet4::kPageSize: return {4, true};
-    default: return {FormatFromHeader(header), false};
+    default: return {.noAccessPages = true};
   }
 }
 

@@ -50,19 +50,35 @@ PageAlignment PageAlignment::Survey(const CFile& file) {
   try {
     const uint64_t length = file.GetLength();
     // The whole file when it is small, else its first and its last stretch.
-    std::vector<std::pair<uint64_t, uint64_t>> stretches;
-    if (length <= 2 * kStretch) {
-      stretches.emplace_back(0, length);
-    } else {
-      stretches.emplace_back(0, kStretch);
-      stretches.emplace_back(length - kStretch, kStretch);
-    }
-    std::vector<uint8_t> buffer;
-    for (const auto& [start, size] : stretches) {
-      buffer.assign(size, 0);
-      const unsigned read = file.ReadAt(start, buffer.data(), static_cast<unsigned>(size));
+    if (length <= 2 * kStretch) return SurveyWholeFile(file);
+    std::vector<uint8_t> buffer(kStretch);
+    for (const uint64_t start : {uint64_t{0}, length - kStretch}) {
+      const unsigned read = file.ReadAt(start, buffer.data(), static_cast<unsigned>(kStretch));
       alignment.CountSignatures(buffer.data(), read, start);
     }
+  } catch (const CException&) {
+    // what was counted stands
+  } catch (const std::bad_alloc&) {
+  }
+  return alignment;
+}
+
+PageAlignment PageAlignment::SurveyWholeFile(const CFile& file) {
+  PageAlignment alignment;
+  try {
+    const uint64_t length = file.GetLength();
+    std::vector<uint8_t> buffer(static_cast<size_t>(std::min(length, kStretch)));
+    // Each stretch starts a signature less one byte before the last one ended: a
+    // signature cut in two by a stretch's end is counted whole in the next.
+    for (uint64_t start = 0; start < length;) {
+      const auto size = static_cast<unsigned>(std::min(kStretch, length - start));
+      const unsigned read = file.ReadAt(start, buffer.data(), size);
+      alignment.CountSignatures(buffer.data(), read, start);
+      if (read < size) return alignment;
+      if (start + size == length) break;
+      start += size - (kSignatureBytes - 1);
+    }
+    alignment.m_sawWholeFile = true;
   } catch (const CException&) {
     // what was counted stands
   } catch (const std::bad_alloc&) {

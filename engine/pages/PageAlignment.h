@@ -16,9 +16,13 @@ class PageAlignment {
   // Looks at the first and the last stretch of the file (the whole of a small one);
   // a file that cannot be read shows no pages.
   static PageAlignment Survey(const CFile& file);
+  // Looks at every byte of the file, a stretch at a time.
+  static PageAlignment SurveyWholeFile(const CFile& file);
 
   // Pages seen, whatever their alignment.
   uint64_t PagesSeen() const { return m_seen; }
+  // Every byte of the file was looked at: no page seen means there is none.
+  bool SawWholeFile() const { return m_sawWholeFile; }
   // The offset of page 0 modulo the page size that most pages agree on; nullopt
   // when no page was seen.
   std::optional<int> BaseFor(unsigned pageSize) const;
@@ -42,4 +46,5 @@ class PageAlignment {
 
   std::array<uint64_t, kPlaces> m_votes{};  // by file offset modulo kPlaces
   uint64_t m_seen = 0;
+  bool m_sawWholeFile = false;
 };

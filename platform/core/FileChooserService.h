@@ -40,7 +40,8 @@ class FileChooserService {
   virtual ~FileChooserService() = default;
   // The file picked; nothing when the chooser was cancelled.
   virtual std::optional<std::u16string> ChooseFileToOpen(const OpenRequest&) { return std::nullopt; }
-  // The folder picked; false when the chooser was cancelled.
+  // folder: on entry the folder the chooser opens in (empty: the chooser's own
+  // choice), on return the folder picked or typed; false when the chooser was cancelled.
   virtual bool ChooseFolder(HWND, const std::u16string& /*title*/, std::u16string& /*folder*/) { return false; }
   // The file named, with the default extension where the name has none; false
   // when the chooser was cancelled.

@@ -36,6 +36,7 @@ class ScriptedFileChooser : public FileChooserService {
     HWND owner;
     std::u16string title;
     SaveFileRequest request;  // empty for a folder
+    std::u16string startFolder;  // the folder a folder chooser opens in
   };
   void AnswerFolder(std::optional<std::u16string> folder) {
     std::lock_guard lock(m_mutex);
@@ -49,13 +50,13 @@ class ScriptedFileChooser : public FileChooserService {
 
   bool ChooseFolder(HWND owner, const std::u16string& title, std::u16string& folder) override {
     std::lock_guard lock(m_mutex);
-    m_askedFolders.push_back({owner, title, {}});
+    m_askedFolders.push_back({owner, title, {}, folder});
     return Take(m_folders, folder);
   }
 
   bool ChooseSaveFile(HWND owner, const SaveFileRequest& request, std::u16string& path) override {
     std::lock_guard lock(m_mutex);
-    m_askedSaveFiles.push_back({owner, request.title, request});
+    m_askedSaveFiles.push_back({owner, request.title, request, {}});
     if (!Take(m_saveFiles, path)) return false;
     path = WithDefaultExtension(path, request.defaultExtension);
     return true;

@@ -229,6 +229,16 @@ void CListCtrl::FlushView() {
 
 int CListCtrl::GetViewItemCount() const { return m_pView ? m_pView->GetItemCount() : 0; }
 
+int CListCtrl::GetTopIndex() const {
+  return m_pView && m_pView->GetItemCount() > 0 ? static_cast<int>(m_pView->GetTopItem()) : 0;
+}
+
+int CListCtrl::GetCountPerPage() const { return m_pView ? m_pView->GetCountPerPage() : 0; }
+
+void CListCtrl::EnsureVisible(int item) {
+  if (m_pView && item >= 0 && item < m_pView->GetItemCount()) m_pView->EnsureVisible(item);
+}
+
 void CListCtrl::Flush() {
   if (!m_pView) return;
   long count;

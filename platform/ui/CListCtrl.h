@@ -65,6 +65,12 @@ class CListCtrl {
   // Rows the view shows (it lags behind GetItemCount until the next refresh).
   int GetViewItemCount() const;
 
+  // Scrolling, user-interface thread, in the view's rows: the first row shown, how
+  // many rows fit whole, and scrolling a row into sight.
+  int GetTopIndex() const;
+  int GetCountPerPage() const;
+  void EnsureVisible(int item);
+
  private:
   class View;
   friend class View;

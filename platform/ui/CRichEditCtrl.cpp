@@ -8,7 +8,7 @@
 
 bool CRichEditCtrl::Create(wxWindow* parent, UINT id) {
   m_pText = new wxTextCtrl(parent, static_cast<int>(id), wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                           wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxVSCROLL | wxBORDER_NONE);
+                           wxTE_MULTILINE | wxTE_READONLY | wxTE_BESTWRAP | wxVSCROLL | wxBORDER_NONE);
   return m_pText->GetHandle() != nullptr;
 }
 

@@ -9,8 +9,9 @@
 class wxTextCtrl;
 class wxWindow;
 
-// A read-only text box of several lines that scrolls both ways. Its calls may come
-// from any thread and run on the user-interface thread.
+// A read-only text box of several lines that wraps a long line at its right edge
+// (between words where it can) and scrolls down. Its calls may come from any
+// thread and run on the user-interface thread.
 class CRichEditCtrl {
  public:
   // User-interface thread. False when the window cannot be made.

@@ -67,7 +67,9 @@ bool ConfirmReplace(wxWindow* parent, const std::u16string& path) {
 bool WxFileChooser::ChooseFolder(HWND owner, const std::u16string& title, std::u16string& folder) {
   bool chosen = false;
   OnUiThread([&] {
-    wxDirDialog dialog(WxWindowMap::Window(owner), ToWxString(title), wxEmptyString, wxDD_DEFAULT_STYLE);
+    // Opened in a folder, the toolkit's chooser takes a path typed and confirmed with
+    // Enter; opened without one it shows recent files, and a typed path is lost.
+    wxDirDialog dialog(WxWindowMap::Window(owner), ToWxString(title), ToWxString(folder), wxDD_DEFAULT_STYLE);
     if (dialog.ShowModal() != wxID_OK) return;
     folder = FromWxString(dialog.GetPath());
     chosen = true;

@@ -201,18 +201,25 @@ TEST_P(Preview, QueryItemsShowTheirSqlOrNothing) {
   EXPECT_TRUE(ListRows().empty());
 }
 
+// The tree moves its highlight to the item pressed before it reports the click; a
+// refused click puts it back on the table the grid shows.
 TEST_P(Preview, ClicksAreRefusedWhileAJobRunsAndChangeNothing) {
   AttachTasks(false);
-  Click(m_tasks);
+  HTREEITEM other = AddTableItem(u"Blank", m_emptyPage);
+  ClickWithMouse(m_tasks);
   ASSERT_TRUE(WaitForJobs());
   const Rows shown = ListRows();
+  ASSERT_FALSE(shown.empty());
   const std::u16string caption = Caption();
-  HTREEITEM other = AddTableItem(u"Blank", m_emptyPage);
 
   theApp.SetRunning(1);
-  Click(other);
+  ClickWithMouse(other);
+  CCheckTree& tree = *m_frame->m_pTree;
   EXPECT_EQ(m_frame->m_hClickedItem, other);
-  EXPECT_EQ(m_frame->m_pTree->GetSelectedItem(), other);
+  EXPECT_EQ(tree.GetSelectedItem(), m_tasks);
+  EXPECT_EQ(tree.GetDropHilightItem(), m_tasks);
+  EXPECT_EQ(tree.GetItemState(m_tasks, TVIS_SELECTED), UINT{TVIS_SELECTED});
+  EXPECT_EQ(tree.GetItemState(other, TVIS_SELECTED), 0u);
   ASSERT_EQ(m_boxes.Boxes().size(), 1u);
   EXPECT_EQ(m_boxes.Boxes()[0].text, u"Please stop the running process to continue the next process.");
   EXPECT_EQ(m_boxes.Boxes()[0].caption, kProductTitle);

@@ -3,7 +3,12 @@
 // header of the file (or the user's choice) gives, and Enter and Escape.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <array>
+#include <cstring>
 #include <fstream>
 #include <map>
 
@@ -29,18 +34,24 @@ using Lines = std::vector<std::u16string>;
 
 constexpr char16_t kAutoDetectFailed[] =
     u"Auto detect option failed,Please select file version manually to continue the repair process.";
+constexpr char16_t kNoAccessPages[] = u"No Access pages were found in the selected file: nothing can be recovered from it.";
 constexpr char16_t kSelectCorruptFile[] = u"Please select corrupt file to continue repair process.";
 constexpr char16_t kInvalidPath[] = u"Please select valid file path to continue the recovery process.";
 
 class SettingsDialog : public OpenTest {
  protected:
-  // A file of `size` bytes: version byte at 0x14, the byte at 1024, the key at 0x3E.
+  // A file of `size` bytes whose header names an Access file: version byte at 0x14,
+  // the byte at 1024, the key at 0x3E.
   std::filesystem::path HeaderFile(const std::string& name, uint8_t version, uint8_t at1024 = 0, size_t size = 4096,
                                    uint32_t key = 0) {
     std::string bytes(size, '\0');
     auto put = [&](size_t at, uint8_t value) {
       if (at < bytes.size()) bytes[at] = static_cast<char>(value);
     };
+    put(17, 'D');  // the end of the format name, "...Jet DB"
+    put(18, 'B');
+    put(24, 0xB5);  // the header mark
+    put(25, 0x6E);
     put(0x14, version);
     put(1024, at1024);
     for (int i = 0; i < 4; ++i) put(0x3E + i, static_cast<uint8_t>(key >> (8 * i)));
@@ -302,7 +313,7 @@ TEST_F(SettingsDialog, AManualChoiceTakesTheFileWithoutLookingAtIt) {
     EXPECT_EQ(m_frame->m_pEngine->m_dwPageKey, 0xA1B2C3D4u);
     // A header page of zeros and nothing else holds no page to recover.
     EXPECT_EQ(m_boxes.Texts(),
-              Lines{u"No Access pages were found in the selected file: nothing can be recovered from it."});
+              Lines{kNoAccessPages});
   }
   // "Access 97" on a Jet 4 file: the Jet 3 engine all the same.
   Open({.path = ListedFile("jet4.mdb", u"Customers"), .version = 1});
@@ -409,29 +420,86 @@ TEST_F(SettingsDialog, EnterAndEscapeDoNothing) {
 
 namespace {
 
-// A path that exists but cannot be opened as a file (here a folder): the dialog
-// stays, and nothing of the file listed before changes.
-TEST_F(SettingsDialog, AFileThatCannotBeOpenedKeepsTheDialogAndThePreviousFile) {
+// A path that exists but is no file that can be read: the message names the cause,
+// the dialog stays, and nothing of the file listed before changes.
+TEST_F(SettingsDialog, APathThatIsNoReadableFileKeepsTheDialogAndThePreviousFile) {
   const auto first = ListedFile("first.mdb", u"Customers");
   Open({.path = first});
   MdbParent* engine = m_frame->m_pEngine;
-  m_boxes.Clear();
-  bool stayed = false;
-  m_dialogs.Then([&](CDialog& dialog) {
-    Fill(dialog, {.path = m_dir.path(), .mode = 1});
-    user::Click(dialog, CDialog::kOkId);
-    stayed = user::IsOpen(dialog);
-  });
-  m_frame->OnCommand(ID_OPEN_FILE);
-  EXPECT_TRUE(stayed);
-  ASSERT_EQ(m_boxes.Boxes().size(), 2u);
-  EXPECT_EQ(m_boxes.Boxes()[0].text, u"File is in used by other process.");
-  EXPECT_EQ(m_boxes.Boxes()[0].caption, kProductTitle);
-  EXPECT_EQ(m_boxes.Boxes()[0].type, MB_OK | MB_ICONINFORMATION);
-  EXPECT_EQ(m_frame->m_pEngine, engine);
-  EXPECT_EQ(theApp.m_strFilePath, first.u16string());
-  EXPECT_EQ(theApp.m_nRecoveryMode, 1);
-  EXPECT_EQ(Utf8(ChildrenOf(u"Tables")), std::vector<std::string>{"Customers"});
+
+  // A socket exists in the folder like a file, but cannot be opened to be read.
+  const std::filesystem::path socketPath = m_dir / "socket.mdb";
+  const int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(socketFd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.string().size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socketPath.c_str());
+  ASSERT_EQ(bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+  const std::pair<std::filesystem::path, std::u16string> cases[] = {
+      {m_dir.path(), u"The selected path is a folder, not a file: please select the Access file itself."},
+      {socketPath, u"File is in used by other process."},
+  };
+  for (const auto& [path, message] : cases) {
+    SCOPED_TRACE(path.string());
+    m_boxes.Clear();
+    bool stayed = false;
+    HWND dialogWindow = nullptr;
+    m_dialogs.Then([&](CDialog& dialog) {
+      Fill(dialog, {.path = path, .mode = 1});
+      user::Click(dialog, CDialog::kOkId);
+      stayed = user::IsOpen(dialog);
+      dialogWindow = dialog.m_hWnd;
+    });
+    m_frame->OnCommand(ID_OPEN_FILE);
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(m_boxes.Boxes().size(), 2u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text, message);
+    EXPECT_EQ(m_boxes.Boxes()[0].caption, kProductTitle);
+    EXPECT_EQ(m_boxes.Boxes()[0].type, MB_OK | MB_ICONINFORMATION);
+    EXPECT_EQ(m_boxes.Boxes()[0].owner, dialogWindow);
+    EXPECT_EQ(m_frame->m_pEngine, engine);
+    EXPECT_EQ(theApp.m_strFilePath, first.u16string());
+    EXPECT_EQ(theApp.m_nRecoveryMode, 1);
+    EXPECT_EQ(Utf8(ChildrenOf(u"Tables")), std::vector<std::string>{"Customers"});
+  }
+  close(socketFd);
+}
+
+// A file in which no page of either size shows an Access file: Auto Detect says so
+// at once instead of sending the user to choose a version that cannot read it
+// either. The dialog stays for another file, and the file shown before stays usable.
+TEST_F(SettingsDialog, AutoDetectTellsAtOnceThatAFileWithoutPagesHoldsNothing) {
+  const auto first = ListedFile("first.mdb", u"Customers");
+  Open({.path = first});
+  MdbParent* engine = m_frame->m_pEngine;
+
+  std::string text;
+  while (text.size() < 3 * 4096) text += "Dear customer, your order 1024 has been shipped.\r\n";
+  const std::pair<std::string, std::string> files[] = {
+      {"empty.mdb", ""}, {"short.mdb", "hello"}, {"letter.mdb", text}, {"zeros.mdb", std::string(8192, '\0')}};
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    const std::filesystem::path path = m_dir / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    m_boxes.Clear();
+    bool stayed = false;
+    m_dialogs.Then([&](CDialog& dialog) {
+      Fill(dialog, {.path = path, .version = 0});
+      user::Click(dialog, CDialog::kOkId);
+      stayed = user::IsOpen(dialog);
+    });
+    m_frame->OnCommand(ID_OPEN_FILE);
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(m_boxes.Boxes().size(), 2u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text, kNoAccessPages);
+    EXPECT_EQ(m_boxes.Boxes()[0].caption, kProductTitle);
+    EXPECT_EQ(m_boxes.Boxes()[0].owner, m_frame->m_hWnd);
+    EXPECT_EQ(m_boxes.Boxes()[1].text, kSelectCorruptFile);
+    EXPECT_EQ(m_frame->m_pEngine, engine);
+    EXPECT_EQ(theApp.m_strFilePath, first.u16string());
+  }
 }
 
 // The next file accepted takes the place of the one shown before on the whole

@@ -6,7 +6,7 @@
 
 // Auto Detect: a header that names an Access file decides by its version byte; one
 // that does not (zeroed, overwritten) leaves it to the size of the pages the file
-// shows; a file without pages falls back to the version byte as it stands.
+// shows; a file without any page is no Access file.
 namespace {
 
 GenerationChoice Detect(const std::vector<uint8_t>& bytes) {
@@ -51,11 +51,34 @@ TEST(FileGeneration, ANamedHeaderDecidesByItsVersionByte) {
   EXPECT_EQ(Detect(refused.Bytes()).format, 0);
 }
 
-TEST(FileGeneration, WithoutPagesTheHeaderBytesDecide) {
-  EXPECT_EQ(Detect({}).format, 0);
-  EXPECT_EQ(Detect(std::vector<uint8_t>(8192, 0)).format, 3);  // version byte 0, byte 1024 0
+// Whatever its header bytes say, a file in which no page shows is no Access file:
+// no engine would find anything in it.
+TEST(FileGeneration, AFileWithoutAnyPageIsNoAccessFile) {
   std::vector<uint8_t> version2(8192, 0);
   version2[0x14] = 2;
-  EXPECT_EQ(Detect(version2).format, 4);
-  EXPECT_FALSE(Detect(version2).fromPageSize);
+  const std::vector<uint8_t> noPages[] = {{}, std::vector<uint8_t>(8192, 0), version2, std::vector<uint8_t>(3000, 'a')};
+  for (const std::vector<uint8_t>& bytes : noPages) {
+    SCOPED_TRACE(bytes.size());
+    const GenerationChoice choice = Detect(bytes);
+    EXPECT_EQ(choice.format, 0);
+    EXPECT_TRUE(choice.noAccessPages);
+  }
+}
+
+// A large file is looked at by its two ends first; pages found only in between
+// still decide, and only a file without any page anywhere is refused.
+TEST(FileGeneration, PagesOnlyInTheMiddleOfALargeFileAreFound) {
+  constexpr size_t kLarge = 40u << 20;
+  const std::vector<uint8_t> empty(kLarge, 0);
+  EXPECT_TRUE(Detect(empty).noAccessPages);
+
+  for (SyntheticFile file : {SyntheticFile::Jet3(), SyntheticFile::Jet4()}) {
+    const std::vector<uint8_t> pages = WithHeaderZeroed(WithTable(file));
+    std::vector<uint8_t> large(kLarge, 0);
+    std::copy(pages.begin(), pages.end(), large.begin() + kLarge / 2);
+    const GenerationChoice choice = Detect(large);
+    EXPECT_FALSE(choice.noAccessPages);
+    EXPECT_EQ(choice.format, file.pageSize() == 2048 ? 3 : 4);
+    EXPECT_TRUE(choice.fromPageSize);
+  }
 }

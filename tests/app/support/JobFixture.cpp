@@ -71,6 +71,23 @@ void JobTest::Click(HTREEITEM item) {
   SendMessageW(m_frame->m_hWnd, WM_TREEITEM_CLICKED, 4, reinterpret_cast<LPARAM>(item));
 }
 
+void JobTest::ClickWithMouse(HTREEITEM item) {
+  CCheckTree& tree = *m_frame->m_pTree;
+  tree.EnsureVisible(item);
+  RECT row{};
+  ASSERT_TRUE(tree.GetItemRect(item, &row, FALSE));
+  const int y = (row.top + row.bottom) / 2;
+  int x = row.left;
+  UINT flags = 0;
+  while (x < row.right && !(tree.HitTest(POINT{x, y}, &flags) == item && flags == TVHT_ONITEMLABEL)) ++x;
+  ASSERT_LT(x, row.right) << "no label on the item's row";
+  wxMouseEvent press(wxEVT_LEFT_DOWN);
+  press.SetPosition(wxPoint(x + 1, y));
+  press.SetLeftDown(true);
+  press.SetEventObject(tree.GetWxWindow());
+  tree.GetWxWindow()->GetEventHandler()->ProcessEvent(press);
+}
+
 std::vector<std::u16string> JobTest::LogLines() {
   std::vector<std::u16string> lines;
   for (int i = 0; i < m_frame->m_pLogList->GetItemCount(); ++i) lines.push_back(m_frame->m_pLogList->GetItemText(i, 0));

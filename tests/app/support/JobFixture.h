@@ -39,6 +39,8 @@ class JobTest : public FrameTest {
 
   // A click on an item's label, as the tree reports it.
   void Click(HTREEITEM item);
+  // A press of the mouse button on an item's label, which the tree handles first.
+  void ClickWithMouse(HTREEITEM item);
   bool WaitForJobs() { return WaitForJobsToEnd(); }
 
   std::vector<std::u16string> LogLines();
