@@ -77,13 +77,15 @@ DWORD RecoveryWorkflow::SaveThreadProc(RecoveryWorkflow* workflow) {
 
   // 5.
   self.m_pEngine->m_hProgressWnd = self.m_hWnd;
+  self.m_strSaveFailure.clear();
   const bool saved = self.m_pEngine->SaveToDatabase(self.m_strOutputPath, self.m_vecSelTables, tableCount - 1);
 
-  // 6. and 7. A database that could not be created, or a save the user stopped, is no
-  // completed save.
+  // 6. and 7. A database that could not be created or written, or a save the user
+  // stopped, is no completed save. The writer names a write's failure itself.
   self.m_vecSelRelations.clear();
   self.m_vecSelQueries.clear();
-  const std::u16string outcome = !saved         ? text::Format(kDatabaseNotCreated, self.m_strOutputPath)
+  const std::u16string outcome = !self.m_strSaveFailure.empty() ? self.m_strSaveFailure
+                                 : !saved ? text::Format(kDatabaseNotCreated, self.m_strOutputPath)
                                  : self.m_bStop ? std::u16string(kSavingStopped)
                                                 : std::u16string(kSavingCompleted);
   self.SendLogLine(outcome);
