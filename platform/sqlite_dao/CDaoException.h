@@ -23,6 +23,7 @@ inline long DaoErrorNumber(const CException& e) {
 }
 
 inline constexpr char16_t kDiskFullDescription[] = u"Not enough space on the disk.";
+inline constexpr char16_t kDiskErrorDescription[] = u"A read or write of the disk failed";
 
 // Whether the new database's file could not be written or read: a full disk or an
 // I/O failure. Every later write would fail the same way.

@@ -2,8 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <cstring>
-
 #include "platform/core/WideText.h"
 #include "platform/sqlite_dao/CDaoException.h"
 #include "platform/sqlite_dao/DaoConstants.h"
@@ -31,9 +29,7 @@ bool SqliteError::IsStorageFailure() const {
 void RaiseDaoError(const SqliteError& error, long otherwise) {
   if (error.IsStorageFailure()) {
     if (IsDiskFull(error.Code())) throw CDaoException(daoerr::DiskFull, kDiskFullDescription);
-    std::string cause = error.what();
-    if (error.SystemError() != 0) cause += std::string(" (") + std::strerror(error.SystemError()) + ")";
-    throw CDaoException(daoerr::DiskError, text::FromUtf8(cause));
+    throw CDaoException(daoerr::DiskError, kDiskErrorDescription + (u" (" + text::FromUtf8(error.what()) + u")."));
   }
   long number = otherwise;
   if (error.Code() == SQLITE_CONSTRAINT_UNIQUE || error.Code() == SQLITE_CONSTRAINT_PRIMARYKEY)

@@ -2,22 +2,18 @@
 #include <stdexcept>
 #include <string>
 
-// A failed SQLite call inside the layer, with SQLite's extended result code (and the
-// system's error number of a failed read or write); the layer turns it into the DAO
-// error number of the operation that failed.
+// A failed SQLite call inside the layer, with SQLite's extended result code; the
+// layer turns it into the DAO error number of the operation that failed.
 class SqliteError : public std::runtime_error {
  public:
-  SqliteError(int code, const std::string& message, int systemError = 0)
-      : std::runtime_error(message), m_code(code), m_systemError(systemError) {}
+  SqliteError(int code, const std::string& message) : std::runtime_error(message), m_code(code) {}
   int Code() const { return m_code; }
-  int SystemError() const { return m_systemError; }
   // The file could not be written or read (a full disk, an I/O error, a file gone or
   // made read-only): every later statement would fail too, whatever it says.
   bool IsStorageFailure() const;
 
  private:
   int m_code;
-  int m_systemError;
 };
 
 // Raises the CDaoException for a failed SQLite step: 3022 for a duplicate key value,

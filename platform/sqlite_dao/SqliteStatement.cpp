@@ -7,7 +7,7 @@
 SqliteStatement::SqliteStatement(sqlite3* db, const std::string& sql) : m_db(db) {
   const char* tail = nullptr;
   int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &m_stmt, &tail);
-  if (rc != SQLITE_OK) throw SqliteError(sqlite3_extended_errcode(db), sqlite3_errmsg(db), sqlite3_system_errno(db));
+  if (rc != SQLITE_OK) throw SqliteError(sqlite3_extended_errcode(db), sqlite3_errmsg(db));
   if (!m_stmt) throw SqliteError(SQLITE_ERROR, "no statement");
   for (const char* end = sql.data() + sql.size(); tail && tail < end; ++tail) {
     if (*tail != ';' && *tail != ' ' && *tail != '\t' && *tail != '\r' && *tail != '\n') {
@@ -26,9 +26,8 @@ bool SqliteStatement::Step() {
   if (rc == SQLITE_DONE) return false;
   std::string message = sqlite3_errmsg(m_db);
   int code = sqlite3_extended_errcode(m_db);
-  int system = sqlite3_system_errno(m_db);
   sqlite3_reset(m_stmt);
-  throw SqliteError(code, message, system);
+  throw SqliteError(code, message);
 }
 
 void SqliteStatement::Reset() {
