@@ -30,6 +30,8 @@ constexpr char16_t kKeyDoesNotFit[] =
     u"The page key in the file header does not fit the pages: they are read as stored, without decoding.";
 constexpr char16_t kPagesUnread[] = u"%lld pages of the file could not be read.";
 constexpr char16_t kFileCutShort[] = u"The file ends %lld bytes into page %lld: the rest of the file is missing.";
+// Bytes after the last whole page that do not start a page: appended, not a loss.
+constexpr char16_t kBytesPastLastPage[] = u"The file holds %lld bytes past its last whole page, page %lld.";
 constexpr char16_t kEndedWhileScanned[] = u"The file ended early, at page %lld, while it was scanned.";
 
 bool StopRequested(const MdbParent& engine) { return engine.m_pFrame && engine.m_pFrame->m_bStop.load() != 0; }
@@ -75,6 +77,15 @@ uint64_t PartialLastPage(const MdbParent& engine, const PageGeometry& geometry) 
   const auto base = static_cast<uint64_t>(engine.m_nPageBase);
   if (engine.m_nFileLength <= base || (engine.m_nFileLength - base) % geometry.pageSize == 0) return 0;
   return (engine.m_nFileLength - base) / geometry.pageSize;
+}
+
+// Whether the bytes of page p begin as a page Access writes does: its mark and a
+// page type from data to usage bitmap. Bytes that do not were put behind the pages.
+bool StartsAsPage(MdbParent& engine, uint64_t p) {
+  if (p > INT_MAX || !engine.ReadPage(static_cast<int>(p))) return false;
+  const ByteView page(engine.m_pPageBuf, PageAlignment::kSignatureBytes);
+  const uint8_t type = page.u8or(jet::kPageTypeAt, 0);
+  return page.u8or(jet::kPageMarkAt, 0) == jet::kPageMark && type >= jet::kDataPage && type <= jet::kUsageBitmapPage;
 }
 
 // Reads page p and enters it in the page-owner list, the definition list and the
@@ -166,7 +177,9 @@ int* ScanAllPagesShared(MdbParent& engine, const PageWalkLayout& layout) {
   if (unread > 0) engine.m_damageLog.Tell(engine, text::Format(kPagesUnread, static_cast<int64_t>(unread)));
   if (partial != 0) {
     const auto present = static_cast<int64_t>((length - static_cast<uint64_t>(engine.m_nPageBase)) % geometry.pageSize);
-    engine.m_damageLog.Tell(engine, text::Format(kFileCutShort, present, static_cast<int64_t>(partial)));
+    const auto page = static_cast<int64_t>(partial);
+    engine.m_damageLog.Tell(engine, StartsAsPage(engine, partial) ? text::Format(kFileCutShort, present, page)
+                                                                  : text::Format(kBytesPastLastPage, present, page - 1));
   }
   return list;
 }
