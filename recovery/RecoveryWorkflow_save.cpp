@@ -13,6 +13,8 @@ constexpr char16_t kSavingCompleted[] = u"Saving process completed.";
 // The writer's log says what a stop left out.
 constexpr char16_t kSavingStopped[] = u"Saving process stopped.";
 constexpr char16_t kDatabaseNotCreated[] = u"The database \"%s\" could not be created.";
+// A query the catalog lists whose MSysQueries rows are gone has no SQL to save.
+constexpr char16_t kQueryDefinitionLost[] = u"Query \" %s \" was not saved: its definition was not found in the file ";
 
 // The tree items right under a root, in tree order.
 template <class Visit>
@@ -56,7 +58,10 @@ DWORD RecoveryWorkflow::SaveThreadProc(RecoveryWorkflow* workflow) {
         const MdbTreeItemData* record = tree.GetItemData(item);
         if (!record || record->kind != MdbTreeItemData::Query) return;
         auto rows = self.m_mapQueryRows.find(static_cast<int32_t>(record->id));
-        if (rows == self.m_mapQueryRows.end()) return;
+        if (rows == self.m_mapQueryRows.end()) {
+          self.SendLogLine(text::Format(kQueryDefinitionLost, tree.GetItemText(item)));
+          return;
+        }
         self.m_vecQueryRows = rows->second;
         std::u16string sql = self.BuildQuerySql(self.m_vecQueryRows, static_cast<int32_t>(record->id));
         self.m_vecSelQueries.push_back({tree.GetItemText(item), std::move(sql)});
