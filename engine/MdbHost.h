@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/MdbHostLogList.h"
@@ -26,4 +27,8 @@ class MdbHost {
   std::vector<MdbQueryEntry> m_vecSelQueries;
   std::vector<MdbTreeItemData*> m_vecSelRelations;
   HWND m_hWnd = nullptr;  // owner of the writers' message boxes
+  // Set by the writer when the new database could not be written (a full disk, an
+  // I/O error): the message that names the cause and the database. Empty after a
+  // save without such a failure.
+  std::u16string m_strSaveFailure;
 };

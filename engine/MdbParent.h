@@ -11,6 +11,7 @@
 #include "engine/jet4/Jet4TableHeader.h"
 #include "engine/logs/BrokenValueLog.h"
 #include "engine/logs/DamageLog.h"
+#include "engine/logs/ShortenedFileLog.h"
 #include "engine/pages/BufferedPage.h"
 #include "engine/pages/OwnedPagesMap.h"
 #include "engine/pages/PageCensus.h"
@@ -164,6 +165,8 @@ class MdbParent {
   // Long values of the walked table that ended before their stored length, said
   // in the log; the data-page walk flushes it when a walk ends or begins.
   BrokenValueLog m_brokenValues;
+  // Pages of the walked table that a file cut short since the scan took away.
+  ShortenedFileLog m_shortenedFile;
 
   // The page m_pPageBuf holds, as the last page read left it: the row readers, the
   // long-value readers and the walk read the same page again and again, and only

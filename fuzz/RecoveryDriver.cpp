@@ -74,6 +74,7 @@ RecoveryDriver::Outcome RecoveryDriver::Run(const uint8_t* data, size_t size) {
   {
     RecoveryRun run(settings, text::FromUtf8(m_input.string()), m_output);
     outcome.counts = run.Run();
+    outcome.log = run.LogLines();
   }
   outcome.broken = CheckFiles(file);
   fs::remove_all(m_output, ignored);

@@ -19,6 +19,7 @@ class RecoveryDriver {
   struct Outcome {
     RecoveryRun::Counts counts;
     std::string broken;  // the promise the run broke; empty when none
+    std::vector<std::u16string> log;  // every line the run logged, Open's first
   };
 
   // The folder is made when missing; the driver owns what is in it.

@@ -33,6 +33,8 @@ class RecoveryRun {
   RecoveryRun(const RecoverySettings& settings, std::u16string file, std::filesystem::path outputFolder);
 
   Counts Run();
+  // What the run logged, from the scan on.
+  const std::vector<std::u16string>& LogLines() const { return m_workflow.m_log.lines; }
 
  private:
   // The settings dialog's OK with the settings, the Open command and the scan

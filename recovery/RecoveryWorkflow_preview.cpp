@@ -13,6 +13,8 @@ namespace {
 constexpr int kMaxRecordColumns = 256;
 constexpr char16_t kDeletedRecordMark[] = u"Deleted Record";
 constexpr char16_t kDeletedRecordsSkipped[] = u"%llu deleted records of Table \" %s \" were not readable and were skipped ";
+constexpr char16_t kDefinitionNotLoaded[] =
+    u"Table \" %s \" cannot be shown: its definition at page %d could not be read ";
 
 // A row whose every cell reads like this is not shown.
 bool IsEmptyCell(const std::u16string& text) { return text.empty() || text == u" " || text == u"False"; }
@@ -45,6 +47,8 @@ DWORD RecoveryWorkflow::TablePreviewThreadProc(RecoveryWorkflow* workflow) {
     if (const uint64_t skipped = self.m_pEngine->m_nSkippedDeletedRows) {
       self.SendLogLine(text::Format(kDeletedRecordsSkipped, skipped, self.m_strSelName));
     }
+  } else {
+    self.SendLogLine(text::Format(kDefinitionNotLoaded, self.m_strSelName, self.m_nCurTablePage));
   }
   // 5.
   endJob();

@@ -13,6 +13,8 @@ constexpr char16_t kSavingCompleted[] = u"Saving process completed.";
 // The writer's log says what a stop left out.
 constexpr char16_t kSavingStopped[] = u"Saving process stopped.";
 constexpr char16_t kDatabaseNotCreated[] = u"The database \"%s\" could not be created.";
+// A query the catalog lists whose MSysQueries rows are gone has no SQL to save.
+constexpr char16_t kQueryDefinitionLost[] = u"Query \" %s \" was not saved: its definition was not found in the file ";
 
 // The tree items right under a root, in tree order.
 template <class Visit>
@@ -56,7 +58,10 @@ DWORD RecoveryWorkflow::SaveThreadProc(RecoveryWorkflow* workflow) {
         const MdbTreeItemData* record = tree.GetItemData(item);
         if (!record || record->kind != MdbTreeItemData::Query) return;
         auto rows = self.m_mapQueryRows.find(static_cast<int32_t>(record->id));
-        if (rows == self.m_mapQueryRows.end()) return;
+        if (rows == self.m_mapQueryRows.end()) {
+          self.SendLogLine(text::Format(kQueryDefinitionLost, tree.GetItemText(item)));
+          return;
+        }
         self.m_vecQueryRows = rows->second;
         std::u16string sql = self.BuildQuerySql(self.m_vecQueryRows, static_cast<int32_t>(record->id));
         self.m_vecSelQueries.push_back({tree.GetItemText(item), std::move(sql)});
@@ -77,13 +82,15 @@ DWORD RecoveryWorkflow::SaveThreadProc(RecoveryWorkflow* workflow) {
 
   // 5.
   self.m_pEngine->m_hProgressWnd = self.m_hWnd;
+  self.m_strSaveFailure.clear();
   const bool saved = self.m_pEngine->SaveToDatabase(self.m_strOutputPath, self.m_vecSelTables, tableCount - 1);
 
-  // 6. and 7. A database that could not be created, or a save the user stopped, is no
-  // completed save.
+  // 6. and 7. A database that could not be created or written, or a save the user
+  // stopped, is no completed save. The writer names a write's failure itself.
   self.m_vecSelRelations.clear();
   self.m_vecSelQueries.clear();
-  const std::u16string outcome = !saved         ? text::Format(kDatabaseNotCreated, self.m_strOutputPath)
+  const std::u16string outcome = !self.m_strSaveFailure.empty() ? self.m_strSaveFailure
+                                 : !saved ? text::Format(kDatabaseNotCreated, self.m_strOutputPath)
                                  : self.m_bStop ? std::u16string(kSavingStopped)
                                                 : std::u16string(kSavingCompleted);
   self.SendLogLine(outcome);

@@ -4,6 +4,7 @@
 
 #include "engine/MdbHost.h"
 #include "engine/MdbParent.h"
+#include "engine/logs/ListedTableName.h"
 #include "platform/core/WideText.h"
 
 namespace {
@@ -18,15 +19,6 @@ void Log(MdbParent& engine, const std::u16string& line) {
   if (host && host->m_pLogList) host->m_pLogList->InsertItem(host->m_pLogList->GetItemCount(), line);
 }
 
-// The name the table is listed under, else its definition page.
-std::u16string TableName(const MdbParent& engine, int64_t tdefPage) {
-  if (engine.m_pFrame) {
-    for (const MdbTableEntry& table : engine.m_pFrame->m_vecTables)
-      if (table.tdefPage == tdefPage) return table.name;
-  }
-  return text::Number(tdefPage);
-}
-
 }  // namespace
 
 void BrokenValueLog::Note(MdbParent& engine, int column, uint64_t found, uint64_t length) {
@@ -39,11 +31,11 @@ void BrokenValueLog::Note(MdbParent& engine, int column, uint64_t found, uint64_
     return;
   }
   m_named = true;
-  Log(engine, text::Format(kValueEndsEarly, engine.GetColumnName(column), TableName(engine, m_table), found, length));
+  Log(engine, text::Format(kValueEndsEarly, engine.GetColumnName(column), ListedTableName(engine, m_table), found, length));
 }
 
 void BrokenValueLog::Flush(MdbParent& engine) {
-  if (m_unsaid > 0) Log(engine, text::Format(kMoreValuesEndEarly, m_unsaid, TableName(engine, m_table)));
+  if (m_unsaid > 0) Log(engine, text::Format(kMoreValuesEndEarly, m_unsaid, ListedTableName(engine, m_table)));
   m_table = -1;
   m_named = false;
   m_unsaid = 0;

@@ -29,6 +29,17 @@ constexpr char16_t kStoppedTableCutShort[] = u"Saving stopped: Table \" %s \" is
 constexpr char16_t kStoppedTableEmpty[] = u"Saving stopped: Table \" %s \" was created without records ";
 constexpr char16_t kStoppedTables[] = u"Saving stopped: %d of %d tables were saved completely ";
 constexpr char16_t kStoppedObjects[] = u"Saving stopped: %d queries and %d relationships were not saved ";
+// A table whose definition does not load has no columns to create.
+constexpr char16_t kDefinitionNotLoaded[] =
+    u"Table \" %s \" was not saved: its definition at page %d could not be read ";
+// A new database that cannot be written ends the save: what it holds, and why not more.
+constexpr char16_t kSaveFailed[] = u"Saving failed: the database \"%s\" could not be written: %s";
+constexpr char16_t kFailedTableIncomplete[] = u"Saving failed: Table \" %s \" is incomplete ";
+constexpr char16_t kFailedTableNotCreated[] = u"Saving failed: Table \" %s \" was not created ";
+constexpr char16_t kFailedTables[] = u"Saving failed: %d of %d tables were saved completely ";
+constexpr char16_t kSavedCompletely[] = u"Table \" %s \" was saved completely ";
+constexpr char16_t kFailedObjects[] = u"Saving failed: %d queries and %d relationships were not saved ";
+constexpr char16_t kFailedIndexes[] = u"Saving failed: not every index and key was created ";
 
 // Without a caption of their own the boxes show the application's title.
 constexpr char16_t kApplicationTitle[] = u"";
@@ -54,6 +65,8 @@ bool CreateDatabase(MdbParent& engine, const NewDatabaseLayout& layout, MdbHost&
     db.Create(path, dbLangGeneral, option);
     return true;
   } catch (const CException& e) {
+    // Another name on the same disk fares no better.
+    if (IsStorageFailure(e)) throw;
     const bool exists = DaoErrorNumber(e) == daoerr::DatabaseExists;
     if (exists) {
       MessageBoxW(host.m_hWnd, text::Format(kExistsRenaming, path, engine.MakeRecoveredFileName(path)),
@@ -66,32 +79,55 @@ bool CreateDatabase(MdbParent& engine, const NewDatabaseLayout& layout, MdbHost&
     db.Create(path, dbLangGeneral, layout.retryKeepsPathAndVersion ? option : 0);
     return true;
   } catch (const CException& e) {
+    if (IsStorageFailure(e)) throw;
     if (DaoErrorNumber(e) == daoerr::DatabaseExists)
       MessageBoxW(host.m_hWnd, text::Format(kExists, path), kApplicationTitle, MB_OK);
   }
   return false;
 }
 
-// What the tables of a stopped save came to, and the queries and relationships left.
-struct StoppedSave {
+// How far the save came: the tables written whole, the one being written, and the
+// queries and relationships written; what a stop or a failure leaves out.
+struct SaveTally {
   int tablesChecked = 0;
-  int tablesComplete = 0;
-  size_t queriesLeft = 0;
-  size_t relationshipsLeft = 0;
+  std::vector<std::u16string> wholeTables;
+  std::u16string current;  // the table being written; empty between tables
+  bool currentCreated = false;
+  size_t queriesDone = 0;
+  size_t relationshipsDone = 0;
+  bool indexesDone = false;
+
+  size_t QueriesLeft(const MdbHost& host) const { return host.m_vecSelQueries.size() - queriesDone; }
+  size_t RelationshipsLeft(const MdbHost& host) const { return host.m_vecSelRelations.size() - relationshipsDone; }
 };
 
-void LogStoppedSave(MdbHost& host, const StoppedSave& stopped) {
-  if (stopped.tablesChecked > 0)
-    WriterLog(host, text::Format(kStoppedTables, stopped.tablesComplete, stopped.tablesChecked));
-  if (stopped.queriesLeft > 0 || stopped.relationshipsLeft > 0)
-    WriterLog(host, text::Format(kStoppedObjects, stopped.queriesLeft, stopped.relationshipsLeft));
+void LogStoppedSave(MdbHost& host, const SaveTally& tally) {
+  if (tally.tablesChecked > 0)
+    WriterLog(host,
+              text::Format(kStoppedTables, static_cast<int>(tally.wholeTables.size()), tally.tablesChecked));
+  if (tally.QueriesLeft(host) > 0 || tally.RelationshipsLeft(host) > 0)
+    WriterLog(host, text::Format(kStoppedObjects, tally.QueriesLeft(host), tally.RelationshipsLeft(host)));
+}
+
+// The log of a save that a failed write ended: what the new database holds whole.
+void LogFailedSave(MdbHost& host, const SaveTally& tally) {
+  if (!tally.current.empty())
+    WriterLog(host, text::Format(tally.currentCreated ? kFailedTableIncomplete : kFailedTableNotCreated,
+                                 tally.current));
+  if (tally.tablesChecked > 0)
+    WriterLog(host,
+              text::Format(kFailedTables, static_cast<int>(tally.wholeTables.size()), tally.tablesChecked));
+  for (const std::u16string& table : tally.wholeTables) WriterLog(host, text::Format(kSavedCompletely, table));
+  if (tally.QueriesLeft(host) > 0 || tally.RelationshipsLeft(host) > 0)
+    WriterLog(host, text::Format(kFailedObjects, tally.QueriesLeft(host), tally.RelationshipsLeft(host)));
+  if (!tally.indexesDone) WriterLog(host, kFailedIndexes);
 }
 
 // Step 5: the checked tables, those written listed in `written`. True when a stop
-// cut a table short or ended the loop; `stopped` counts the tables written whole.
+// cut a table short or ended the loop; `tally` keeps the tables written whole and
+// the one being written.
 bool WriteTables(MdbParent& engine, const NewDatabaseLayout& layout, CDaoDatabase& db, CDaoRecordset& rs,
-                 const std::vector<MdbTableEntry>& tables, int lastIndex, WrittenTables& written,
-                 StoppedSave& stopped) {
+                 const std::vector<MdbTableEntry>& tables, int lastIndex, WrittenTables& written, SaveTally& tally) {
   MdbHost& host = *engine.m_pFrame;
   const int count = static_cast<int>(tables.size());
   bool cutByStop = false;
@@ -101,9 +137,17 @@ bool WriteTables(MdbParent& engine, const NewDatabaseLayout& layout, CDaoDatabas
     const MdbTableEntry& entry = tables[i];
     std::u16string name = entry.name;
     if (name.starts_with(u"MSys")) name = u"ST_" + name;
-    if (!engine.LoadTableDefinition(entry.tdefPage)) continue;
+    if (!engine.LoadTableDefinition(entry.tdefPage)) {
+      WriterLog(host, text::Format(kDefinitionNotLoaded, name, entry.tdefPage));
+      continue;
+    }
+    tally.current = name;
+    tally.currentCreated = false;
     const TableCreation made = CreateTableShared(engine, db, name);
+    tally.current = name;
+    tally.currentCreated = made == TableCreation::Created;
     if (made != TableCreation::Created) {
+      tally.current.clear();
       if (made == TableCreation::Refused && layout.announcesEveryTable)
         WriterProgress(engine, WM_SAVE_TABLE_POS, static_cast<uint32_t>(i), 0);
       continue;
@@ -116,8 +160,10 @@ bool WriteTables(MdbParent& engine, const NewDatabaseLayout& layout, CDaoDatabas
     }
     try {
       rs.Open(AFX_DAO_USE_DEFAULT_TYPE, u"SELECT * FROM " + BracketName(name), 0);
-    } catch (const CException&) {
+    } catch (const CException& e) {
+      if (IsStorageFailure(e)) throw;
       WriterLog(host, text::Format(kTableNotOpened, name));
+      tally.current.clear();
       continue;
     }
     const TableRows rows = WriteTableRows(engine, layout, db, rs, entry.tdefPage, name);
@@ -130,8 +176,9 @@ bool WriteTables(MdbParent& engine, const NewDatabaseLayout& layout, CDaoDatabas
       WriterLog(host, text::Format(kStoppedTableCutShort, name, rows.stored));
       cutByStop = true;
     } else {
-      ++stopped.tablesComplete;
+      tally.wholeTables.push_back(name);
     }
+    tally.current.clear();
   }
   return cutByStop;
 }
@@ -172,10 +219,17 @@ bool SaveToDatabaseShared(MdbParent& engine, const NewDatabaseLayout& layout, st
                           const std::vector<MdbTableEntry>& tables, int lastIndex) {
   if (!engine.m_pFrame) return false;
   MdbHost& host = *engine.m_pFrame;
+  host.m_strSaveFailure.clear();
   AfxDaoInit();
   CDaoDatabase db;
   CDaoRecordset rs(&db);
-  if (!CreateDatabase(engine, layout, host, db, path)) {
+  bool created = false;
+  try {
+    created = CreateDatabase(engine, layout, host, db, path);
+  } catch (const CException& e) {
+    host.m_strSaveFailure = text::Format(kSaveFailed, path, e.GetErrorMessage());
+  }
+  if (!created) {
     AfxDaoTerm();
     return false;
   }
@@ -184,23 +238,30 @@ bool SaveToDatabaseShared(MdbParent& engine, const NewDatabaseLayout& layout, st
     WriterProgress(engine, WM_SAVE_TABLE_POS, 0, 0);
   }
   const int count = static_cast<int>(tables.size());
-  StoppedSave stopped{.tablesChecked = std::clamp(lastIndex + 1, 0, count)};
+  SaveTally tally;
+  tally.tablesChecked = std::clamp(lastIndex + 1, 0, count);
   if (host.m_bStop) {
-    stopped.queriesLeft = host.m_vecSelQueries.size();
-    stopped.relationshipsLeft = host.m_vecSelRelations.size();
-    LogStoppedSave(host, stopped);
+    LogStoppedSave(host, tally);
     db.Close();
     AfxDaoTerm();
     return true;
   }
   if (host.m_pTree) host.m_pTree->EnableWindow(FALSE);
 
+  // A write the file does not take (a full disk, an I/O error) ends the save at once:
+  // every later one would fail the same way.
   WrittenTables written;
-  const bool cutByStop = WriteTables(engine, layout, db, rs, tables, lastIndex, written, stopped);
-  stopped.queriesLeft = host.m_vecSelQueries.size() - WriteSavedQueries(engine, db);
-  stopped.relationshipsLeft = host.m_vecSelRelations.size() - WriteRelationships(engine, db, written);
-  WriteIndexes(engine, db, written);
-  if (cutByStop || stopped.queriesLeft > 0 || stopped.relationshipsLeft > 0) LogStoppedSave(host, stopped);
+  try {
+    const bool cutByStop = WriteTables(engine, layout, db, rs, tables, lastIndex, written, tally);
+    WriteSavedQueries(engine, db, tally.queriesDone);
+    WriteRelationships(engine, db, written, tally.relationshipsDone);
+    WriteIndexes(engine, db, written);
+    tally.indexesDone = true;
+    if (cutByStop || tally.QueriesLeft(host) > 0 || tally.RelationshipsLeft(host) > 0) LogStoppedSave(host, tally);
+  } catch (const CException& e) {
+    LogFailedSave(host, tally);
+    host.m_strSaveFailure = text::Format(kSaveFailed, path, e.GetErrorMessage());
+  }
 
   if (layout.enablesTreeFirst && host.m_pTree) host.m_pTree->EnableWindow(TRUE);
   CloseQuietly(rs);
@@ -217,6 +278,7 @@ TableCreation CreateTableShared(MdbParent& engine, CDaoDatabase& db, std::u16str
     db.Execute(engine.BuildCreateTableSql(name), dbFailOnError);
     return TableCreation::Created;
   } catch (const CException& e) {
+    if (IsStorageFailure(e)) throw;
     engine.m_nRenameCount += 1;
     const std::u16string n = text::Format(u"%d", engine.m_nRenameCount);
     const long error = DaoErrorNumber(e);
@@ -231,7 +293,8 @@ TableCreation CreateTableShared(MdbParent& engine, CDaoDatabase& db, std::u16str
   try {
     db.Execute(engine.BuildCreateTableSql(name), dbFailOnError);
     return TableCreation::Created;
-  } catch (const CException&) {
+  } catch (const CException& e) {
+    if (IsStorageFailure(e)) throw;
     return TableCreation::RetryRefused;
   }
 }

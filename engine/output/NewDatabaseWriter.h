@@ -61,8 +61,10 @@ struct TableRows {
 TableRows WriteTableRows(MdbParent& engine, const NewDatabaseLayout& layout, CDaoDatabase& db, CDaoRecordset& rs,
                          int page, const std::u16string& name);
 
-// Steps after the tables (NewDatabaseWriter_objects.cpp). The first two give how many
-// entries they went through before a stop ended them.
-size_t WriteSavedQueries(MdbParent& engine, CDaoDatabase& db);
-size_t WriteRelationships(MdbParent& engine, CDaoDatabase& db, const WrittenTables& written);
+// Steps after the tables (NewDatabaseWriter_objects.cpp). The first two count in
+// `done` the entries they went through, so that a stop, or a new database that
+// cannot be written (a CDaoException for which IsStorageFailure holds), shows how
+// many were left.
+void WriteSavedQueries(MdbParent& engine, CDaoDatabase& db, size_t& done);
+void WriteRelationships(MdbParent& engine, CDaoDatabase& db, const WrittenTables& written, size_t& done);
 void WriteIndexes(MdbParent& engine, CDaoDatabase& db, const WrittenTables& written);

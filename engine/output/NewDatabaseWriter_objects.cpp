@@ -1,6 +1,7 @@
 // The writer's steps after the tables, the same for both engines: the checked
 // queries, the checked relationships and the loaded indexes. No failure here is
-// shown or logged, but a query that cannot be stored at all.
+// shown or logged, but a query that cannot be stored at all, and a new database
+// that cannot be written, which ends the save (the caller says so).
 #include "engine/MdbHost.h"
 #include "engine/MdbParent.h"
 #include "engine/output/NewDatabaseWriter.h"
@@ -21,13 +22,35 @@ void StoreQuery(CDaoDatabase& db, const std::u16string& name, const std::u16stri
   query.Close();
 }
 
-// Runs one statement; its failure changes nothing and is not reported.
+// Runs one statement; its failure changes nothing and is not reported, unless the
+// file could not be written.
 bool TryExecute(CDaoDatabase& db, const std::u16string& sql) {
   try {
     db.Execute(sql, dbFailOnError);
     return true;
-  } catch (const CException&) {
+  } catch (const CException& e) {
+    if (IsStorageFailure(e)) throw;
     return false;
+  }
+}
+
+// Step 6 for one query: its text, else the text kept as a string the user can
+// correct, else a message.
+void WriteSavedQuery(CDaoDatabase& db, const MdbQueryEntry& query) {
+  try {
+    StoreQuery(db, query.name, query.sql);
+    return;
+  } catch (const CException& e) {
+    if (IsStorageFailure(e)) throw;
+  }
+  std::u16string sql = query.sql;
+  std::erase(sql, u'\'');
+  const std::u16string fallback = u"SELECT * FROM [correct it] WHERE ((('Original SQL')='" + sql + u" ' ));";
+  try {
+    StoreQuery(db, query.name, fallback);
+  } catch (const CException& e) {
+    if (IsStorageFailure(e)) throw;
+    MessageBoxW(nullptr, query.name + kQueryNotCreated, u"", MB_OK);
   }
 }
 
@@ -86,57 +109,48 @@ std::u16string WrittenName(const WrittenTables& written, const std::u16string& l
   return listedName;
 }
 
-}  // namespace
-
-size_t WriteSavedQueries(MdbParent& engine, CDaoDatabase& db) {
+// Step 7 for one relationship: the key it refers to, then the relation.
+void WriteRelationship(MdbParent& engine, CDaoDatabase& db, const WrittenTables& written,
+                       const MdbTreeItemData* relation) {
   MdbHost& host = *engine.m_pFrame;
-  size_t done = 0;
-  for (const MdbQueryEntry& query : host.m_vecSelQueries) {
-    if (host.m_bStop) break;
-    ++done;
-    try {
-      StoreQuery(db, query.name, query.sql);
-      continue;
-    } catch (const CException&) {
-      // A second attempt keeps the text as a string the user can correct.
-    }
-    std::u16string sql = query.sql;
-    std::erase(sql, u'\'');
-    const std::u16string fallback = u"SELECT * FROM [correct it] WHERE ((('Original SQL')='" + sql + u" ' ));";
-    try {
-      StoreQuery(db, query.name, fallback);
-    } catch (const CException&) {
-      MessageBoxW(nullptr, query.name + kQueryNotCreated, u"", MB_OK);
-    }
+  if (!relation || !host.m_pTree) return;
+  const std::u16string text = host.m_pTree->GetItemText(reinterpret_cast<HTREEITEM>(relation->id));
+  if (text.empty()) return;
+  const std::vector<std::u16string> parts = RelationshipParts(text);
+  if (parts.size() < 3) return;
+  // Before "->" the referencing table and field, after it the referenced ones.
+  std::u16string table, referencedTable, field, referencedField;
+  if (!SplitPair(parts[1], table, referencedTable) || !SplitPair(parts[2], field, referencedField)) return;
+  // Like indexes, relations follow their tables to the names they were written under.
+  table = WrittenName(written, table);
+  referencedTable = WrittenName(written, referencedTable);
+  TryExecute(db, u"ALTER TABLE " + BracketName(referencedTable) + u" ADD PRIMARY KEY (" +
+                     BracketName(referencedField) + u")");
+  try {
+    db.CreateRelation(parts[0], referencedTable, table, relation->attributes, referencedField, field);
+  } catch (const CException& e) {
+    if (IsStorageFailure(e)) throw;
   }
-  return done;
 }
 
-size_t WriteRelationships(MdbParent& engine, CDaoDatabase& db, const WrittenTables& written) {
+}  // namespace
+
+void WriteSavedQueries(MdbParent& engine, CDaoDatabase& db, size_t& done) {
   MdbHost& host = *engine.m_pFrame;
-  size_t done = 0;
+  for (const MdbQueryEntry& query : host.m_vecSelQueries) {
+    if (host.m_bStop) break;
+    WriteSavedQuery(db, query);
+    ++done;
+  }
+}
+
+void WriteRelationships(MdbParent& engine, CDaoDatabase& db, const WrittenTables& written, size_t& done) {
+  MdbHost& host = *engine.m_pFrame;
   for (const MdbTreeItemData* relation : host.m_vecSelRelations) {
     if (host.m_bStop) break;
+    WriteRelationship(engine, db, written, relation);
     ++done;
-    if (!relation || !host.m_pTree) continue;
-    const std::u16string text = host.m_pTree->GetItemText(reinterpret_cast<HTREEITEM>(relation->id));
-    if (text.empty()) continue;
-    const std::vector<std::u16string> parts = RelationshipParts(text);
-    if (parts.size() < 3) continue;
-    // Before "->" the referencing table and field, after it the referenced ones.
-    std::u16string table, referencedTable, field, referencedField;
-    if (!SplitPair(parts[1], table, referencedTable) || !SplitPair(parts[2], field, referencedField)) continue;
-    // Like indexes, relations follow their tables to the names they were written under.
-    table = WrittenName(written, table);
-    referencedTable = WrittenName(written, referencedTable);
-    TryExecute(db, u"ALTER TABLE " + BracketName(referencedTable) + u" ADD PRIMARY KEY (" +
-                       BracketName(referencedField) + u")");
-    try {
-      db.CreateRelation(parts[0], referencedTable, table, relation->attributes, referencedField, field);
-    } catch (const CException&) {
-    }
   }
-  return done;
 }
 
 // Runs in full also after a stop. An index goes to its table under the name the table

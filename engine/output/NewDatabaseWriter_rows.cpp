@@ -129,7 +129,8 @@ RowResult WriteRow(MdbParent& engine, MdbHost& host, CDaoRecordset& rs, const st
       else
         result = RowResult::Empty;
     }
-  } catch (const CException&) {
+  } catch (const CException& e) {
+    if (IsStorageFailure(e)) throw;
     result = RowResult::Refused;
   }
   return result;
@@ -158,7 +159,8 @@ class DeletedRowsTable {
     if (m_state == State::Open) {
       try {
         m_rs.Close();
-      } catch (const CException&) {
+      } catch (const CException& e) {
+        if (IsStorageFailure(e)) throw;
         kept = false;
       }
     }
@@ -181,7 +183,8 @@ class DeletedRowsTable {
       m_rs.Open(AFX_DAO_USE_DEFAULT_TYPE, u"SELECT * FROM " + BracketName(m_name), 0);
       m_fields = FieldPositions(m_rs, m_fieldNames);
       m_state = State::Open;
-    } catch (const CException&) {
+    } catch (const CException& e) {
+      if (IsStorageFailure(e)) throw;
     }
   }
 
@@ -252,7 +255,8 @@ TableRows WriteTableRows(MdbParent& engine, const NewDatabaseLayout& layout, CDa
   bool kept = true;
   try {
     rs.Close();
-  } catch (const CException&) {
+  } catch (const CException& e) {
+    if (IsStorageFailure(e)) throw;
     WriterLog(host, text::Format(kTableNotOpened, name));
     kept = false;
     outcome.stored = 0;

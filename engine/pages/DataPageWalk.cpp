@@ -30,6 +30,9 @@ constexpr char16_t kKeyDoesNotFit[] =
     u"The page key in the file header does not fit the pages: they are read as stored, without decoding.";
 constexpr char16_t kPagesUnread[] = u"%lld pages of the file could not be read.";
 constexpr char16_t kFileCutShort[] = u"The file ends %lld bytes into page %lld: the rest of the file is missing.";
+// Bytes after the last whole page that do not start a page: appended, not a loss.
+constexpr char16_t kBytesPastLastPage[] = u"The file holds %lld bytes past its last whole page, page %lld.";
+constexpr char16_t kEndedWhileScanned[] = u"The file ended early, at page %lld, while it was scanned.";
 
 bool StopRequested(const MdbParent& engine) { return engine.m_pFrame && engine.m_pFrame->m_bStop.load() != 0; }
 
@@ -76,6 +79,15 @@ uint64_t PartialLastPage(const MdbParent& engine, const PageGeometry& geometry) 
   return (engine.m_nFileLength - base) / geometry.pageSize;
 }
 
+// Whether the bytes of page p begin as a page Access writes does: its mark and a
+// page type from data to usage bitmap. Bytes that do not were put behind the pages.
+bool StartsAsPage(MdbParent& engine, uint64_t p) {
+  if (p > INT_MAX || !engine.ReadPage(static_cast<int>(p))) return false;
+  const ByteView page(engine.m_pPageBuf, PageAlignment::kSignatureBytes);
+  const uint8_t type = page.u8or(jet::kPageTypeAt, 0);
+  return page.u8or(jet::kPageMarkAt, 0) == jet::kPageMark && type >= jet::kDataPage && type <= jet::kUsageBitmapPage;
+}
+
 // Reads page p and enters it in the page-owner list, the definition list and the
 // census; false when the page cannot be read (it counts as neither data nor
 // definition).
@@ -89,6 +101,21 @@ bool ClassifyPage(MdbParent& engine, const PageGeometry& geometry, uint64_t p, i
   }
   if (read) engine.m_pageCensus.Record(p, page);
   return read;
+}
+
+// A file that became shorter while the scan read it: the pages past its new end
+// were read as not there, and counted so.
+void TellIfCutWhileScanned(MdbParent& engine, const PageGeometry& geometry, uint64_t scannedLength) {
+  uint64_t length = scannedLength;
+  try {
+    length = engine.m_dbFile.GetLength();
+  } catch (const CException&) {
+    return;
+  }
+  if (length >= scannedLength) return;
+  const auto base = static_cast<uint64_t>(engine.m_nPageBase);
+  const uint64_t firstLost = length <= base ? 0 : (length - base) / geometry.pageSize;
+  engine.m_damageLog.Tell(engine, text::Format(kEndedWhileScanned, static_cast<int64_t>(firstLost)));
 }
 
 void SendProgress(const MdbParent& engine, UINT message, uint64_t wParam, uint64_t lParam) {
@@ -146,10 +173,13 @@ int* ScanAllPagesShared(MdbParent& engine, const PageWalkLayout& layout) {
   if (p == engine.m_nPageCount) engine.m_pageCensus.Finish();
   SendProgress(engine, WM_PROGRESS_POS, engine.m_nPageCount, 0);
 
+  TellIfCutWhileScanned(engine, geometry, length);
   if (unread > 0) engine.m_damageLog.Tell(engine, text::Format(kPagesUnread, static_cast<int64_t>(unread)));
   if (partial != 0) {
     const auto present = static_cast<int64_t>((length - static_cast<uint64_t>(engine.m_nPageBase)) % geometry.pageSize);
-    engine.m_damageLog.Tell(engine, text::Format(kFileCutShort, present, static_cast<int64_t>(partial)));
+    const auto page = static_cast<int64_t>(partial);
+    engine.m_damageLog.Tell(engine, StartsAsPage(engine, partial) ? text::Format(kFileCutShort, present, page)
+                                                                  : text::Format(kBytesPastLastPage, present, page - 1));
   }
   return list;
 }
@@ -186,6 +216,7 @@ bool SeekDataPageShared(MdbParent& engine, const PageWalkLayout& layout, int tde
   engine.m_nCurPage = engine.FindNextDataPage(walkTable, walkOrdinal, from);
   if (engine.m_nCurPage < 0 || static_cast<uint64_t>(engine.m_nCurPage) > engine.m_nPageCount) {
     engine.m_brokenValues.Flush(engine);
+    engine.m_shortenedFile.WalkEnded(engine, geometry.pageSize);
     return false;
   }
 
@@ -204,6 +235,9 @@ int GetPageRowCountShared(MdbParent& engine, const PageGeometry& geometry, int p
 uint64_t CountTableRowsShared(MdbParent& engine, int64_t tdefPage) {
   const auto table = static_cast<int>(static_cast<uint32_t>(tdefPage));
   uint64_t total = 0;
+  // The walk that reads the rows next says what a file cut short took away.
+  engine.m_shortenedFile.m_bCounting = true;
   for (int64_t n = 1; engine.SeekDataPage(table, n); ++n) total += engine.m_nPageRows;
+  engine.m_shortenedFile.m_bCounting = false;
   return total;
 }

@@ -10,10 +10,11 @@
 
 namespace {
 
-// The page's bytes, zeros past the end of the file.
-void Fill(const CFile& file, uint8_t* buffer, unsigned pageSize, int64_t offset) {
+// The page's bytes, zeros past the end of the file; how many the file gave.
+unsigned Fill(const CFile& file, uint8_t* buffer, unsigned pageSize, int64_t offset) {
   const unsigned read = file.ReadAt(static_cast<uint64_t>(offset), buffer, pageSize);
   if (read < pageSize) std::memset(buffer + read, 0, pageSize - read);
+  return read;
 }
 
 bool ShouldDecode(const MdbParent& engine, bool decodeUndecided) {
@@ -40,21 +41,22 @@ void CryptPage(uint8_t* buffer, unsigned pageSize, uint32_t key, int page) {
   Rc4Crypt(state, static_cast<int>(pageSize), buffer);
 }
 
-void ReadAndDecodePage(const CFile& file, uint8_t* buffer, unsigned pageSize, int64_t offset, int page,
-                       uint32_t storedKey, bool decode) {
-  Fill(file, buffer, pageSize, offset);
-  if (!decode || !PagesAreEncoded(storedKey)) return;
+unsigned ReadAndDecodePage(const CFile& file, uint8_t* buffer, unsigned pageSize, int64_t offset, int page,
+                           uint32_t storedKey, bool decode) {
+  const unsigned read = Fill(file, buffer, pageSize, offset);
+  if (!decode || !PagesAreEncoded(storedKey)) return read;
 
   uint32_t realKey = storedKey ^ PageKeyMask1;
   uint8_t storedType = buffer[jet::kPageTypeAt];
   CryptPage(buffer, pageSize, realKey, page);
-  if (IsDataOrDefinitionPage(buffer[jet::kPageTypeAt])) return;
+  if (IsDataOrDefinitionPage(buffer[jet::kPageTypeAt])) return read;
 
   // The page did not decode to a page we read; the stored bytes are read again
   // rather than decoding decoded bytes.
-  Fill(file, buffer, pageSize, offset);
-  if (IsDataOrDefinitionPage(storedType)) return;  // written in clear
+  const unsigned again = Fill(file, buffer, pageSize, offset);
+  if (IsDataOrDefinitionPage(storedType)) return again;  // written in clear
   CryptPage(buffer, pageSize, realKey ^ PageKeyMask2, page);
+  return again;
 }
 
 bool ReadEnginePage(MdbParent& engine, unsigned pageSize, int page, bool decodeUndecided) {
@@ -67,7 +69,11 @@ bool ReadEnginePage(MdbParent& engine, unsigned pageSize, int page, bool decodeU
   if (engine.m_bufferedPage == wanted && engine.m_dbFile.IsOpen()) return true;
   engine.m_bufferedPage.Forget();
   try {
-    ReadAndDecodePage(engine.m_dbFile, engine.m_pPageBuf, pageSize, offset, page, wanted.storedKey, wanted.decoded);
+    const unsigned read = ReadAndDecodePage(engine.m_dbFile, engine.m_pPageBuf, pageSize, offset, page,
+                                            wanted.storedKey, wanted.decoded);
+    // A page that lay whole in the file the scan measured and comes back short was
+    // cut off since: its zeros are no page.
+    if (read < pageSize && PageLiesWhole(engine, pageSize, page)) return false;
   } catch (const CException&) {
     return false;
   }

@@ -21,9 +21,10 @@ bool IsDataOrDefinitionPage(uint8_t type);
 // Reads pageSize bytes at offset into buffer (zero-filled past the end of the file)
 // and decodes them when decode is set: first with the real key; a result that is not
 // a data or definition page falls back to the page as stored when that one is, and
-// otherwise to the second mask. Throws what the file throws.
-void ReadAndDecodePage(const CFile& file, uint8_t* buffer, unsigned pageSize, int64_t offset, int page,
-                       uint32_t storedKey, bool decode);
+// otherwise to the second mask. Gives how many bytes the file held; throws what the
+// file throws.
+unsigned ReadAndDecodePage(const CFile& file, uint8_t* buffer, unsigned pageSize, int64_t offset, int page,
+                           uint32_t storedKey, bool decode);
 
 // Encodes or decodes one page in place the way the database engine does (RC4 with
 // the key real key XOR page number): the same operation both ways.
@@ -32,7 +33,8 @@ void CryptPage(uint8_t* buffer, unsigned pageSize, uint32_t key, int page);
 // ReadPage of both engines: pages 1 to m_nPageCount, each at page × pageSize +
 // m_nPageBase and below 2 GiB, into the page buffer; decoded when the scan found the
 // file's pages encoded. Before a scan has decided, `decodeUndecided` says whether the
-// stored key is followed. False for a refused page number or a failed read. A page
+// stored key is followed. False for a refused page number, a failed read, or a page
+// that lay whole in the file when it was scanned and has been cut off since. A page
 // the buffer holds already, from the same place and decoded the same way, is kept.
 bool ReadEnginePage(MdbParent& engine, unsigned pageSize, int page, bool decodeUndecided);
 

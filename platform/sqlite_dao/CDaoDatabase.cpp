@@ -35,6 +35,7 @@ void CDaoDatabase::Create(const std::u16string& path, const std::u16string& /*lo
   if (fd < 0) {
     int error = errno;
     if (error == EEXIST) throw CDaoException(daoerr::DatabaseExists, u"Database already exists.");
+    if (error == ENOSPC || error == EDQUOT) throw CDaoException(daoerr::DiskFull, kDiskFullDescription);
     if (error == ENOENT || error == ENOTDIR)
       throw CDaoException(daoerr::InvalidPath, u"'" + path + u"' is not a valid path.");
     throw CDaoException(daoerr::CannotOpenFile, u"Could not create '" + path + u"'.");
@@ -63,7 +64,7 @@ void CDaoDatabase::Create(const std::u16string& path, const std::u16string& /*lo
   } catch (const SqliteError& e) {
     sqlite3_close(db);
     std::remove(file.c_str());
-    throw CDaoException(daoerr::CannotOpenFile, text::FromUtf8(e.what()));
+    RaiseDaoError(e, daoerr::CannotOpenFile);
   }
   m_db = db;
   m_path = path;

@@ -36,10 +36,10 @@ void CDaoDatabase::StoreQuery(const std::u16string& name, const std::u16string& 
     sqlite3_bind_text(insert.Get(), 1, utf8Name.data(), static_cast<int>(utf8Name.size()), SQLITE_STATIC);
     sqlite3_bind_text(insert.Get(), 2, utf8Sql.data(), static_cast<int>(utf8Sql.size()), SQLITE_STATIC);
     insert.Step();
+    if (!TryCreateView(name, sql)) m_waitingViews.emplace_back(name, sql);
   } catch (const SqliteError& e) {
     RaiseDaoError(e, daoerr::Unexpected);
   }
-  if (!TryCreateView(name, sql)) m_waitingViews.emplace_back(name, sql);
 }
 
 bool CDaoDatabase::TryCreateView(const std::u16string& name, const std::u16string& sql) {
@@ -57,7 +57,10 @@ bool CDaoDatabase::TryCreateView(const std::u16string& name, const std::u16strin
     SqliteStatement check(m_db, "SELECT * FROM " + QuoteName(name));
     step.Release();
     return true;
-  } catch (const SqliteError&) {
+  } catch (const SqliteError& e) {
+    // A view SQLite refuses waits or stays a catalog row; a file that cannot be
+    // written is no reason of the view's.
+    if (e.IsStorageFailure()) throw;
     return false;
   }
 }
@@ -66,7 +69,13 @@ void CDaoDatabase::CreateWaitingViews() {
   for (bool madeOne = true; madeOne && !m_waitingViews.empty();) {
     madeOne = false;
     for (auto it = m_waitingViews.begin(); it != m_waitingViews.end();) {
-      if (TryCreateView(it->first, it->second)) {
+      bool made = false;
+      try {
+        made = TryCreateView(it->first, it->second);
+      } catch (const SqliteError&) {
+        return;  // the file takes no more: the queries stay catalog rows
+      }
+      if (made) {
         it = m_waitingViews.erase(it);
         madeOne = true;
       } else {

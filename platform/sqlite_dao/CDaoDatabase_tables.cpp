@@ -20,6 +20,7 @@ void CDaoDatabase::CreateTable(const JetDdlStatement& statement) {
   try {
     SqliteStatement::Run(m_db, table.CreateTableSql(table.name));
   } catch (const SqliteError& e) {
+    if (e.IsStorageFailure()) RaiseDaoError(e, daoerr::Unexpected);
     // What SQLite refuses (a name it keeps for itself, ...) counts as unreadable.
     throw CDaoException(daoerr::SyntaxInCreateTable, text::FromUtf8(e.what()));
   }

@@ -22,6 +22,8 @@ constexpr long dbRelationDeleteCascade = 0x1000;
 namespace daoerr {
 constexpr long Unexpected = 3000;  // the storage engine failed in a way DAO has no number for
 constexpr long TableExists = 3010;
+constexpr long DiskFull = 3026;   // not enough space on the disk (or the file may grow no larger)
+constexpr long DiskError = 3043;  // the file could not be read or written
 constexpr long ObjectExists = 3012;
 constexpr long NoCurrentRecord = 3020;  // Update or SetFieldValue without AddNew
 constexpr long DuplicateValues = 3022;

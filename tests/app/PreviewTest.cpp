@@ -248,7 +248,11 @@ TEST_P(Preview, ADefinitionThatCannotBeLoadedShowsNothingOfTheTableBefore) {
   ASSERT_TRUE(WaitForJobs());
   EXPECT_TRUE(ListColumnHeadings().empty());
   EXPECT_TRUE(ListRows().empty());
-  EXPECT_EQ(LogLines().back(), u"Broken[0] records found.");
+  const Lines log = LogLines();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(Lines(log.end() - 2, log.end()),
+            (Lines{u"Table \" Broken \" cannot be shown: its definition at page 0 could not be read ",
+                   u"Broken[0] records found."}));
   EXPECT_EQ(theApp.IsRunning(), 0);
 }
 

@@ -110,3 +110,20 @@ TYPED_TEST(PageBase, APageCutShortGivesTheRowsItHolds) {
   EXPECT_GT(back, 30u);
   EXPECT_LT(back, 40u);
 }
+
+// Bytes put behind the last whole page (a download's trailer, a copy tool's padding)
+// are no page cut short: the log says what is there, and every row is read.
+TYPED_TEST(PageBase, BytesAfterTheLastPageAreSaidToBeThereNotMissing) {
+  const size_t pages = static_cast<size_t>(this->m_synthetic.pageCount());
+  for (const uint8_t fill : {uint8_t{0x00}, uint8_t{'x'}}) {
+    SCOPED_TRACE(static_cast<int>(fill));
+    std::vector<uint8_t> bytes = this->m_synthetic.Bytes();
+    bytes.insert(bytes.end(), 777, fill);
+    OpenedFile<TypeParam> file(bytes);
+    ASSERT_NE(file.Scan(), nullptr);
+    EXPECT_EQ(file.engine().m_damageLog.notes(),
+              std::vector<std::u16string>{u"The file holds 777 bytes past its last whole page, page " +
+                                          text::Number(static_cast<int64_t>(pages - 1)) + u"."});
+    EXPECT_EQ(this->RowsBack(bytes), 40u);
+  }
+}

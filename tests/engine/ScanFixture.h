@@ -61,6 +61,7 @@ class OpenedFile {
 
   typename Generation::Engine& engine() { return m_engine; }
   MdbHost& host() { return m_host; }
+  std::filesystem::path path() const { return m_dir / "file.mdb"; }
   // Scans once; the list is released with the file.
   int* Scan() {
     m_engine.FreeBuffer(m_list);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/WideText.h"
 #include "tests/engine/WriterFixture.h"
 #include "tests/support/LvalBuilder.h"
 
@@ -110,6 +111,24 @@ TYPED_TEST(WriterTables, ListEndsAndLastIndexBoundTheTables) {
   this->Open();
   ASSERT_TRUE(this->Save(this->m_listed, 0));
   EXPECT_EQ(this->Query("SELECT name FROM sqlite_master"), (Rows{{"A"}}));
+}
+
+// A definition whose column count is damaged (65,535 columns, more than the file
+// could hold) does not load: the table cannot be made, and the log names it.
+TYPED_TEST(WriterTables, ATableWhoseDefinitionDoesNotLoadIsNamedInTheLog) {
+  this->AddTable(u"A", {{u"X", 4, 4}}, {{U32(1)}});
+  TableLayout broken = TableLayout::Of(TypeParam::kSourceFormat == 4, {{u"X", 4, 4}});
+  broken.tdef.SetColumnCount(0xFFFF);
+  const int page = this->AddTableRows(u"Broken", broken, {broken.rows.Row({U32(2)})});
+  this->AddTable(u"C", {{u"X", 4, 4}}, {{U32(3)}});
+  this->Open();
+  ASSERT_TRUE(this->Save());
+  EXPECT_EQ(this->Query("SELECT name FROM sqlite_master"), (Rows{{"A"}, {"C"}}));
+  EXPECT_EQ(this->m_log.lines,
+            (std::vector<std::u16string>{u"Inserting Data into  Table \" A \" ",
+                                         u"Table \" Broken \" was not saved: its definition at page " +
+                                             text::Number(page) + u" could not be read ",
+                                         u"Inserting Data into  Table \" C \" "}));
 }
 
 // A Numeric value as the file stores it: the sign in bit 7 of the first byte, then the

@@ -4,10 +4,15 @@
 // export, save): a driver that stopped early would find nothing and look clean.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "fuzz/FuzzSeeds.h"
 #include "fuzz/RecoveryDriver.h"
+#include "platform/core/WideText.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/SyntheticFile.h"
 
@@ -65,12 +70,55 @@ TEST_F(FuzzReplay, CorpusSeeds) {
   EXPECT_GT(rows, 1000u);
 }
 
-// Inputs that once broke the driver, kept as found (or minimised) by the fuzzer.
+namespace {
+
+// Inputs that once broke the driver, each with what its run must come to: it ends,
+// lists and saves, and its log says what the input does to the program.
+struct Regression {
+  std::string file;
+  size_t tables;                     // listed
+  size_t previewed;                  // definitions that loaded for a preview
+  std::vector<std::u16string> said;  // lines the log must hold
+};
+
+const std::vector<Regression> kRegressions = {
+    {"definition-65535-columns", 1, 0,
+     {u"Table \" Table 1 \" cannot be shown: its definition at page 1 could not be read ",
+      u"Table \" Table 1 \" was not saved: its definition at page 1 could not be read "}},
+    // Every catalog row is read (the three system tables' too), one table is listed.
+    {"catalog-10000-rows", 1, 4, {u"T[1] records found.", u"Table 2[10003] records found."}},
+    {"chain-1mb-shared-by-1100-rows", 1, 4,
+     {u"Shared[1100] records found.",
+      u"Long value of column \" Blob \" in Table \" Shared \" ends early: 16304 of 1048576 bytes were found ",
+      u"1099 more long values in Table \" Shared \" end early "}},
+    // The chain is read once round, 2,000 segments of 8 bytes, and no further.
+    {"chain-looping-through-2000-pages", 1, 4,
+     {u"Looping[1] records found.",
+      u"Long value of column \" Blob \" in Table \" Looping \" ends early: 16000 of 1048576 bytes were found "}},
+};
+
+}  // namespace
+
 TEST_F(FuzzReplay, Regressions) {
   const fs::path folder = TABREVIVE_FUZZ_REGRESSIONS;
   ASSERT_TRUE(fs::is_directory(folder)) << folder;
+  std::set<std::string> stored;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    if (!entry.is_regular_file() || entry.path().extension() == ".md") continue;
-    Replay(entry.path().filename().string(), ReadWholeFile(entry.path()));
+    if (entry.is_regular_file() && entry.path().extension() != ".md") stored.insert(entry.path().filename().string());
+  }
+  std::set<std::string> expected;
+  for (const Regression& regression : kRegressions) expected.insert(regression.file);
+  EXPECT_EQ(stored, expected) << "each input and its expectations come together";
+
+  for (const Regression& regression : kRegressions) {
+    if (!stored.count(regression.file)) continue;
+    SCOPED_TRACE(regression.file);
+    const RecoveryDriver::Outcome outcome = Replay(regression.file, ReadWholeFile(folder / regression.file));
+    EXPECT_EQ(outcome.counts.tables, regression.tables);
+    EXPECT_EQ(outcome.counts.previewed, regression.previewed);
+    EXPECT_TRUE(outcome.counts.saved);
+    for (const std::u16string& line : regression.said) {
+      EXPECT_NE(std::find(outcome.log.begin(), outcome.log.end(), line), outcome.log.end()) << text::ToUtf8(line);
+    }
   }
 }

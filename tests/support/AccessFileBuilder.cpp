@@ -102,7 +102,7 @@ void AccessFileBuilder::Write(const std::filesystem::path& path) {
   for (const CatalogRow& c : m_catalog) catalogRow(c);
   PlaceTable({{u"Id", kLong, 4}, {u"ParentId", kLong, 4}, {u"Name", kText, 0}, {u"Type", kInteger, 2},
               {u"Flags", kLong, 4}},
-             {}, catalog, kCatalogPage);
+             {}, catalog, kCatalogPage, m_catalogRowsPerPage);
 
   // MSysQueries in the layout of real files; Jet 4 loads its columns by name.
   auto text = [&](const std::u16string& s) { return s.empty() ? Value() : Value(Text(s)); };

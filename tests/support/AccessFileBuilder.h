@@ -78,6 +78,8 @@ class AccessFileBuilder {
   void AddRelation(Relation relation);
   // MSysQueries defined with these of its columns only (the rest of its layout stays).
   void LimitQueryColumns(size_t count) { m_queryColumns = count; }
+  // The catalog's rows to a data page (kRowsPerPage unless set).
+  void SetCatalogRowsPerPage(size_t rows) { m_catalogRowsPerPage = rows; }
 
   // A text value in the file's encoding.
   RowBuilder::Bytes Text(std::u16string_view text) const;
@@ -100,4 +102,5 @@ class AccessFileBuilder {
   std::vector<QueryRow> m_queryRows;
   std::vector<Relation> m_relations;
   size_t m_queryColumns = 8;
+  size_t m_catalogRowsPerPage = kRowsPerPage;
 };
