@@ -54,11 +54,14 @@ class BenchApp : public wxApp {
   bool OnInit() override { return true; }
 };
 
+// One pass of the event loop, waiting a little for an event when there is none, so
+// that the user-interface thread does not take a core from the worker.
 void PumpOnce() {
   wxTheApp->ProcessPendingEvents();
-  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  auto* loop = static_cast<wxGUIEventLoop*>(wxEventLoopBase::GetActive());
   while (loop->Pending()) loop->Dispatch();
   wxTheApp->ProcessIdle();
+  loop->DispatchTimeout(1);
 }
 
 void PumpUntilJobsEnd() {

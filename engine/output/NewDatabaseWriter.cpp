@@ -90,8 +90,8 @@ void LogStoppedSave(MdbHost& host, const StoppedSave& stopped) {
 // Step 5: the checked tables, those written listed in `written`. True when a stop
 // cut a table short or ended the loop; `stopped` counts the tables written whole.
 bool WriteTables(MdbParent& engine, const NewDatabaseLayout& layout, CDaoDatabase& db, CDaoRecordset& rs,
-                 const std::vector<MdbTableEntry>& tables, int lastIndex, WrittenTables& written,
-                 StoppedSave& stopped) {
+                 const std::vector<MdbTableEntry>& tables, int lastIndex, CheckedObjects& objects,
+                 WrittenTables& written, StoppedSave& stopped) {
   MdbHost& host = *engine.m_pFrame;
   const int count = static_cast<int>(tables.size());
   bool cutByStop = false;
@@ -102,13 +102,14 @@ bool WriteTables(MdbParent& engine, const NewDatabaseLayout& layout, CDaoDatabas
     std::u16string name = entry.name;
     if (name.starts_with(u"MSys")) name = u"ST_" + name;
     if (!engine.LoadTableDefinition(entry.tdefPage)) continue;
-    const TableCreation made = CreateTableShared(engine, db, name);
+    PlannedKey key;
+    const TableCreation made = CreateTableShared(engine, db, name, {objects, written, entry}, key);
     if (made != TableCreation::Created) {
       if (made == TableCreation::Refused && layout.announcesEveryTable)
         WriterProgress(engine, WM_SAVE_TABLE_POS, static_cast<uint32_t>(i), 0);
       continue;
     }
-    written.push_back({entry.tdefPage, entry.name, name});
+    WrittenTable& table = written.Add({entry.tdefPage, entry.name, name});
     if (layout.stopsBeforeRecordset && host.m_bStop) {
       WriterLog(host, text::Format(kStoppedTableEmpty, name));
       cutByStop = true;
@@ -120,12 +121,14 @@ bool WriteTables(MdbParent& engine, const NewDatabaseLayout& layout, CDaoDatabas
       WriterLog(host, text::Format(kTableNotOpened, name));
       continue;
     }
-    const TableRows rows = WriteTableRows(engine, layout, db, rs, entry.tdefPage, name);
+    const TableRows rows = WriteTableRows(engine, layout, db, rs, entry.tdefPage, name, key);
+    if (rows.keyBroken) table.brokenKey = key.columns;
     if (rows.end == TableRows::StoppedBeforeRows) {
       WriterLog(host, text::Format(kStoppedTableEmpty, name));
       cutByStop = true;
       break;
     }
+    WriteTableIndexes(engine, db, objects, written, table);
     if (rows.end == TableRows::CutShort) {
       WriterLog(host, text::Format(kStoppedTableCutShort, name, rows.stored));
       cutByStop = true;
@@ -195,11 +198,12 @@ bool SaveToDatabaseShared(MdbParent& engine, const NewDatabaseLayout& layout, st
   }
   if (host.m_pTree) host.m_pTree->EnableWindow(FALSE);
 
+  CheckedObjects objects = ReadCheckedObjects(engine);
   WrittenTables written;
-  const bool cutByStop = WriteTables(engine, layout, db, rs, tables, lastIndex, written, stopped);
+  const bool cutByStop = WriteTables(engine, layout, db, rs, tables, lastIndex, objects, written, stopped);
   stopped.queriesLeft = host.m_vecSelQueries.size() - WriteSavedQueries(engine, db);
-  stopped.relationshipsLeft = host.m_vecSelRelations.size() - WriteRelationships(engine, db, written);
-  WriteIndexes(engine, db, written);
+  stopped.relationshipsLeft = host.m_vecSelRelations.size() - WriteRelationships(engine, db, objects, written);
+  WriteIndexes(engine, db, objects, written);
   if (cutByStop || stopped.queriesLeft > 0 || stopped.relationshipsLeft > 0) LogStoppedSave(host, stopped);
 
   if (layout.enablesTreeFirst && host.m_pTree) host.m_pTree->EnableWindow(TRUE);
@@ -212,9 +216,26 @@ bool SaveToDatabaseShared(MdbParent& engine, const NewDatabaseLayout& layout, st
   return true;
 }
 
-TableCreation CreateTableShared(MdbParent& engine, CDaoDatabase& db, std::u16string& name) {
+namespace {
+
+// The CREATE TABLE statement under a name, with the table's planned primary key when
+// the writer asks for one (a planning given) and the table has columns.
+std::u16string CreateTableStatement(MdbParent& engine, const std::u16string& name, const KeyPlanning* planning,
+                                    PlannedKey& key) {
+  std::u16string sql = engine.BuildCreateTableSql(name);
+  key = planning ? PlanPrimaryKey(engine, planning->objects, planning->written, planning->entry, name) : PlannedKey{};
+  if (key.columns.empty() || !sql.ends_with(u")") || sql.ends_with(u"()")) {
+    key = {};
+    return sql;
+  }
+  sql.insert(sql.size() - 1, u",CONSTRAINT " + BracketName(key.name) + u" PRIMARY KEY (" + key.columns + u")");
+  return sql;
+}
+
+TableCreation CreateTable(MdbParent& engine, CDaoDatabase& db, std::u16string& name, const KeyPlanning* planning,
+                          PlannedKey& key) {
   try {
-    db.Execute(engine.BuildCreateTableSql(name), dbFailOnError);
+    db.Execute(CreateTableStatement(engine, name, planning, key), dbFailOnError);
     return TableCreation::Created;
   } catch (const CException& e) {
     engine.m_nRenameCount += 1;
@@ -229,11 +250,23 @@ TableCreation CreateTableShared(MdbParent& engine, CDaoDatabase& db, std::u16str
     }
   }
   try {
-    db.Execute(engine.BuildCreateTableSql(name), dbFailOnError);
+    db.Execute(CreateTableStatement(engine, name, planning, key), dbFailOnError);
     return TableCreation::Created;
   } catch (const CException&) {
     return TableCreation::RetryRefused;
   }
+}
+
+}  // namespace
+
+TableCreation CreateTableShared(MdbParent& engine, CDaoDatabase& db, std::u16string& name) {
+  PlannedKey none;
+  return CreateTable(engine, db, name, nullptr, none);
+}
+
+TableCreation CreateTableShared(MdbParent& engine, CDaoDatabase& db, std::u16string& name,
+                                const KeyPlanning& planning, PlannedKey& key) {
+  return CreateTable(engine, db, name, &planning, key);
 }
 
 void WriterLog(MdbHost& host, const std::u16string& line) {

@@ -59,6 +59,9 @@ void CDaoDatabase::Create(const std::u16string& path, const std::u16string& /*lo
     // program still leaves the last committed state; only the system failing could
     // cost the file, which the save then makes again from the damaged one.
     SqliteStatement::Run(db, "PRAGMA synchronous = OFF");
+    // Every CREATE reads SQLite's whole schema table again: with thousands of tables
+    // it must stay in memory beside the pages the rows go to.
+    SqliteStatement::Run(db, "PRAGMA cache_size = -16384");
     SqliteStatement::Run(db, "PRAGMA user_version = " + std::to_string(JetVersion(options)));
   } catch (const SqliteError& e) {
     sqlite3_close(db);
