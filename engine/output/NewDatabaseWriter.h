@@ -36,9 +36,9 @@ std::u16string BracketName(std::u16string_view name);
 // steps after the tables.
 struct CheckedObjects {
   struct Relationship {
-    const MdbTreeItemData* record;
-    bool readable;  // its text gave a name and both pairs (referencing first)
-    std::u16string name, table, referencedTable, field, referencedField;
+    const MdbTreeItemData* record = nullptr;
+    bool readable = false;  // its text gave a name and both pairs (referencing first)
+    std::u16string name{}, table{}, referencedTable{}, field{}, referencedField{};
   };
   std::vector<Relationship> relationships;
   // Positions in `relationships` by the referenced table's folded name.

@@ -194,7 +194,7 @@ CheckedObjects ReadCheckedObjects(MdbParent& engine) {
   CheckedObjects objects;
   // The tree is disabled for the whole save, so each item's text is read once.
   for (const MdbTreeItemData* record : host.m_vecSelRelations) {
-    CheckedObjects::Relationship relation{record, false};
+    CheckedObjects::Relationship relation{.record = record};
     const std::u16string text = record && host.m_pTree
                                     ? host.m_pTree->GetItemText(reinterpret_cast<HTREEITEM>(record->id))
                                     : std::u16string();
