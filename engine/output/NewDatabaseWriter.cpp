@@ -127,7 +127,8 @@ void LogFailedSave(MdbHost& host, const SaveTally& tally) {
 // cut a table short or ended the loop; `tally` keeps the tables written whole and
 // the one being written.
 bool WriteTables(MdbParent& engine, const NewDatabaseLayout& layout, CDaoDatabase& db, CDaoRecordset& rs,
-                 const std::vector<MdbTableEntry>& tables, int lastIndex, WrittenTables& written, SaveTally& tally) {
+                 const std::vector<MdbTableEntry>& tables, int lastIndex, CheckedObjects& objects,
+                 WrittenTables& written, SaveTally& tally) {
   MdbHost& host = *engine.m_pFrame;
   const int count = static_cast<int>(tables.size());
   bool cutByStop = false;
@@ -141,9 +142,10 @@ bool WriteTables(MdbParent& engine, const NewDatabaseLayout& layout, CDaoDatabas
       WriterLog(host, text::Format(kDefinitionNotLoaded, name, entry.tdefPage));
       continue;
     }
+    PlannedKey key;
     tally.current = name;
     tally.currentCreated = false;
-    const TableCreation made = CreateTableShared(engine, db, name);
+    const TableCreation made = CreateTableShared(engine, db, name, {objects, written, entry}, key);
     tally.current = name;
     tally.currentCreated = made == TableCreation::Created;
     if (made != TableCreation::Created) {
@@ -152,7 +154,7 @@ bool WriteTables(MdbParent& engine, const NewDatabaseLayout& layout, CDaoDatabas
         WriterProgress(engine, WM_SAVE_TABLE_POS, static_cast<uint32_t>(i), 0);
       continue;
     }
-    written.push_back({entry.tdefPage, entry.name, name});
+    WrittenTable& table = written.Add({entry.tdefPage, entry.name, name});
     if (layout.stopsBeforeRecordset && host.m_bStop) {
       WriterLog(host, text::Format(kStoppedTableEmpty, name));
       cutByStop = true;
@@ -166,12 +168,14 @@ bool WriteTables(MdbParent& engine, const NewDatabaseLayout& layout, CDaoDatabas
       tally.current.clear();
       continue;
     }
-    const TableRows rows = WriteTableRows(engine, layout, db, rs, entry.tdefPage, name);
+    const TableRows rows = WriteTableRows(engine, layout, db, rs, entry.tdefPage, name, key);
+    if (rows.keyBroken) table.brokenKey = key.columns;
     if (rows.end == TableRows::StoppedBeforeRows) {
       WriterLog(host, text::Format(kStoppedTableEmpty, name));
       cutByStop = true;
       break;
     }
+    WriteTableIndexes(engine, db, objects, written, table);
     if (rows.end == TableRows::CutShort) {
       WriterLog(host, text::Format(kStoppedTableCutShort, name, rows.stored));
       cutByStop = true;
@@ -248,14 +252,15 @@ bool SaveToDatabaseShared(MdbParent& engine, const NewDatabaseLayout& layout, st
   }
   if (host.m_pTree) host.m_pTree->EnableWindow(FALSE);
 
+  CheckedObjects objects = ReadCheckedObjects(engine);
+  WrittenTables written;
   // A write the file does not take (a full disk, an I/O error) ends the save at once:
   // every later one would fail the same way.
-  WrittenTables written;
   try {
-    const bool cutByStop = WriteTables(engine, layout, db, rs, tables, lastIndex, written, tally);
+    const bool cutByStop = WriteTables(engine, layout, db, rs, tables, lastIndex, objects, written, tally);
     WriteSavedQueries(engine, db, tally.queriesDone);
-    WriteRelationships(engine, db, written, tally.relationshipsDone);
-    WriteIndexes(engine, db, written);
+    WriteRelationships(engine, db, objects, written, tally.relationshipsDone);
+    WriteIndexes(engine, db, objects, written);
     tally.indexesDone = true;
     if (cutByStop || tally.QueriesLeft(host) > 0 || tally.RelationshipsLeft(host) > 0) LogStoppedSave(host, tally);
   } catch (const CException& e) {
@@ -273,9 +278,26 @@ bool SaveToDatabaseShared(MdbParent& engine, const NewDatabaseLayout& layout, st
   return true;
 }
 
-TableCreation CreateTableShared(MdbParent& engine, CDaoDatabase& db, std::u16string& name) {
+namespace {
+
+// The CREATE TABLE statement under a name, with the table's planned primary key when
+// the writer asks for one (a planning given) and the table has columns.
+std::u16string CreateTableStatement(MdbParent& engine, const std::u16string& name, const KeyPlanning* planning,
+                                    PlannedKey& key) {
+  std::u16string sql = engine.BuildCreateTableSql(name);
+  key = planning ? PlanPrimaryKey(engine, planning->objects, planning->written, planning->entry, name) : PlannedKey{};
+  if (key.columns.empty() || !sql.ends_with(u")") || sql.ends_with(u"()")) {
+    key = {};
+    return sql;
+  }
+  sql.insert(sql.size() - 1, u",CONSTRAINT " + BracketName(key.name) + u" PRIMARY KEY (" + key.columns + u")");
+  return sql;
+}
+
+TableCreation CreateTable(MdbParent& engine, CDaoDatabase& db, std::u16string& name, const KeyPlanning* planning,
+                          PlannedKey& key) {
   try {
-    db.Execute(engine.BuildCreateTableSql(name), dbFailOnError);
+    db.Execute(CreateTableStatement(engine, name, planning, key), dbFailOnError);
     return TableCreation::Created;
   } catch (const CException& e) {
     if (IsStorageFailure(e)) throw;
@@ -291,12 +313,24 @@ TableCreation CreateTableShared(MdbParent& engine, CDaoDatabase& db, std::u16str
     }
   }
   try {
-    db.Execute(engine.BuildCreateTableSql(name), dbFailOnError);
+    db.Execute(CreateTableStatement(engine, name, planning, key), dbFailOnError);
     return TableCreation::Created;
   } catch (const CException& e) {
     if (IsStorageFailure(e)) throw;
     return TableCreation::RetryRefused;
   }
+}
+
+}  // namespace
+
+TableCreation CreateTableShared(MdbParent& engine, CDaoDatabase& db, std::u16string& name) {
+  PlannedKey none;
+  return CreateTable(engine, db, name, nullptr, none);
+}
+
+TableCreation CreateTableShared(MdbParent& engine, CDaoDatabase& db, std::u16string& name,
+                                const KeyPlanning& planning, PlannedKey& key) {
+  return CreateTable(engine, db, name, &planning, key);
 }
 
 void WriterLog(MdbHost& host, const std::u16string& line) {

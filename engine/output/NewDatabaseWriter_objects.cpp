@@ -2,6 +2,8 @@
 // queries, the checked relationships and the loaded indexes. No failure here is
 // shown or logged, but a query that cannot be stored at all, and a new database
 // that cannot be written, which ends the save (the caller says so).
+#include <algorithm>
+
 #include "engine/MdbHost.h"
 #include "engine/MdbParent.h"
 #include "engine/output/NewDatabaseWriter.h"
@@ -10,6 +12,7 @@
 #include "platform/sqlite_dao/CDaoDatabase.h"
 #include "platform/sqlite_dao/CDaoException.h"
 #include "platform/sqlite_dao/CDaoQueryDef.h"
+#include "platform/sqlite_dao/DaoNames.h"
 
 namespace {
 
@@ -84,53 +87,51 @@ bool SplitPair(const std::u16string& part, std::u16string& before, std::u16strin
   return true;
 }
 
-// An index's column list text ("Id , Code ") as a bracketed column list.
-std::u16string IndexColumnList(MdbParent& engine, const std::u16string& columns) {
+// The columns of an index's column list text ("Id , Code "), named as they were created.
+std::vector<std::u16string> IndexColumnNames(MdbParent& engine, const std::u16string& columns) {
   std::u16string text = columns;
   if (!text.empty() && text.back() == u' ') text.pop_back();
-  std::u16string list;
+  std::vector<std::u16string> names;
   size_t from = 0;
   while (true) {
     const size_t comma = text.find(u" , ", from);
     std::u16string name = engine.StripInvalidNameChars(text.substr(from, comma - from));
     if (name.size() > 64) name.resize(64);  // as the column was created
-    list += (list.empty() ? u"" : u",") + BracketName(name);
+    names.push_back(std::move(name));
     if (comma == std::u16string::npos) break;
     from = comma + 3;
   }
+  return names;
+}
+
+// Names as a bracketed column list.
+std::u16string ColumnList(const std::vector<std::u16string>& names) {
+  std::u16string list;
+  for (const std::u16string& name : names) list += (list.empty() ? u"" : u",") + BracketName(name);
   return list;
 }
 
-// The name a relationship's table was written under: the table listed under that
-// name, else the name itself.
-std::u16string WrittenName(const WrittenTables& written, const std::u16string& listedName) {
-  for (const WrittenTable& table : written)
-    if (table.listedName == listedName) return table.writtenName;
-  return listedName;
+// Whether the names are distinct fields of the loaded table, as the statements
+// that name them need.
+bool NamesFields(MdbParent& engine, const std::vector<std::u16string>& names) {
+  const size_t columns = engine.ReadableColumnCount();
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i].empty()) return false;
+    for (size_t j = 0; j < i; ++j)
+      if (SameName(names[i], names[j])) return false;
+    bool found = false;
+    for (size_t c = 0; c < columns && !found; ++c) found = SameName(WrittenFieldName(engine, c), names[i]);
+    if (!found) return false;
+  }
+  return !names.empty();
 }
 
-// Step 7 for one relationship: the key it refers to, then the relation.
-void WriteRelationship(MdbParent& engine, CDaoDatabase& db, const WrittenTables& written,
-                       const MdbTreeItemData* relation) {
-  MdbHost& host = *engine.m_pFrame;
-  if (!relation || !host.m_pTree) return;
-  const std::u16string text = host.m_pTree->GetItemText(reinterpret_cast<HTREEITEM>(relation->id));
-  if (text.empty()) return;
-  const std::vector<std::u16string> parts = RelationshipParts(text);
-  if (parts.size() < 3) return;
-  // Before "->" the referencing table and field, after it the referenced ones.
-  std::u16string table, referencedTable, field, referencedField;
-  if (!SplitPair(parts[1], table, referencedTable) || !SplitPair(parts[2], field, referencedField)) return;
-  // Like indexes, relations follow their tables to the names they were written under.
-  table = WrittenName(written, table);
-  referencedTable = WrittenName(written, referencedTable);
-  TryExecute(db, u"ALTER TABLE " + BracketName(referencedTable) + u" ADD PRIMARY KEY (" +
-                     BracketName(referencedField) + u")");
-  try {
-    db.CreateRelation(parts[0], referencedTable, table, relation->attributes, referencedField, field);
-  } catch (const CException& e) {
-    if (IsStorageFailure(e)) throw;
-  }
+// Runs a step's primary-key statement, unless the table's rows already broke that key.
+void TryAddPrimaryKey(CDaoDatabase& db, const WrittenTables& written, const std::u16string& table,
+                      const std::u16string& columns) {
+  const WrittenTable* made = written.FindWritten(table);
+  if (made && !made->brokenKey.empty() && SameName(made->brokenKey, columns)) return;
+  TryExecute(db, u"ALTER TABLE " + BracketName(table) + u" ADD PRIMARY KEY (" + columns + u")");
 }
 
 }  // namespace
@@ -144,27 +145,118 @@ void WriteSavedQueries(MdbParent& engine, CDaoDatabase& db, size_t& done) {
   }
 }
 
-void WriteRelationships(MdbParent& engine, CDaoDatabase& db, const WrittenTables& written, size_t& done) {
+void WriteRelationships(MdbParent& engine, CDaoDatabase& db, const CheckedObjects& objects,
+                        const WrittenTables& written, size_t& done) {
   MdbHost& host = *engine.m_pFrame;
-  for (const MdbTreeItemData* relation : host.m_vecSelRelations) {
+  for (const CheckedObjects::Relationship& relation : objects.relationships) {
     if (host.m_bStop) break;
-    WriteRelationship(engine, db, written, relation);
+    if (relation.readable) {
+      // Like indexes, relations follow their tables to the names they were written under.
+      const std::u16string& table = written.WrittenName(relation.table);
+      const std::u16string& referencedTable = written.WrittenName(relation.referencedTable);
+      TryAddPrimaryKey(db, written, referencedTable, BracketName(relation.referencedField));
+      try {
+        db.CreateRelation(relation.name, referencedTable, table, relation.record->attributes,
+                          relation.referencedField, relation.field);
+      } catch (const CException& e) {
+        if (IsStorageFailure(e)) throw;
+      }
+    }
     ++done;
   }
 }
 
+// An index on a written table, and the key when the index is primary; false when the
+// table refused the index.
+bool MakeIndex(MdbParent& engine, CDaoDatabase& db, const WrittenTables& written, const MdbIndex& index,
+               const WrittenTable& table) {
+  const std::u16string columns = ColumnList(IndexColumnNames(engine, index.columns));
+  const std::u16string name = BracketName(table.writtenName);
+  if (!TryExecute(db, u"CREATE INDEX " + BracketName(index.name) + u" ON " + name + u" (" + columns + u")"))
+    return false;
+  if (index.primary) TryAddPrimaryKey(db, written, table.writtenName, columns);
+  return true;
+}
+
+void WriteTableIndexes(MdbParent& engine, CDaoDatabase& db, CheckedObjects& objects, const WrittenTables& written,
+                       const WrittenTable& table) {
+  if (written.WithPage(table.tdefPage).size() != 1) return;
+  const auto indexes = objects.indexesByPage.find(table.tdefPage);
+  if (indexes == objects.indexesByPage.end()) return;
+  for (size_t i : indexes->second)
+    if (MakeIndex(engine, db, written, engine.m_vecIndexes[i], table)) objects.indexesMade[i] = true;
+}
+
 // Runs in full also after a stop. An index goes to its table under the name the table
 // was written with; a table that was not written gets none.
-void WriteIndexes(MdbParent& engine, CDaoDatabase& db, const WrittenTables& written) {
-  for (const MdbIndex& index : engine.m_vecIndexes) {
-    const std::u16string columns = IndexColumnList(engine, index.columns);
-    for (const WrittenTable& table : written) {
-      if (table.tdefPage != index.tdefPage) continue;
-      const std::u16string name = BracketName(table.writtenName);
-      if (!TryExecute(db, u"CREATE INDEX " + BracketName(index.name) + u" ON " + name + u" (" + columns + u")"))
-        continue;
-      if (index.primary) TryExecute(db, u"ALTER TABLE " + name + u" ADD PRIMARY KEY (" + columns + u")");
-      break;
-    }
+void WriteIndexes(MdbParent& engine, CDaoDatabase& db, const CheckedObjects& objects, const WrittenTables& written) {
+  for (size_t i = 0; i < engine.m_vecIndexes.size(); ++i) {
+    if (objects.indexesMade[i]) continue;
+    for (const WrittenTable* table : written.WithPage(engine.m_vecIndexes[i].tdefPage))
+      if (MakeIndex(engine, db, written, engine.m_vecIndexes[i], *table)) break;
   }
+}
+
+CheckedObjects ReadCheckedObjects(MdbParent& engine) {
+  MdbHost& host = *engine.m_pFrame;
+  CheckedObjects objects;
+  // The tree is disabled for the whole save, so each item's text is read once.
+  for (const MdbTreeItemData* record : host.m_vecSelRelations) {
+    CheckedObjects::Relationship relation{.record = record};
+    const std::u16string text = record && host.m_pTree
+                                    ? host.m_pTree->GetItemText(reinterpret_cast<HTREEITEM>(record->id))
+                                    : std::u16string();
+    const std::vector<std::u16string> parts = RelationshipParts(text);
+    if (parts.size() >= 3) {
+      relation.name = parts[0];
+      relation.readable = SplitPair(parts[1], relation.table, relation.referencedTable) &&
+                          SplitPair(parts[2], relation.field, relation.referencedField);
+    }
+    if (relation.readable)
+      objects.relationshipsByReferencedTable[FoldedName(relation.referencedTable)].push_back(
+          objects.relationships.size());
+    objects.relationships.push_back(std::move(relation));
+  }
+  for (size_t i = 0; i < engine.m_vecIndexes.size(); ++i)
+    objects.indexesByPage[engine.m_vecIndexes[i].tdefPage].push_back(i);
+  objects.indexesMade.assign(engine.m_vecIndexes.size(), false);
+  return objects;
+}
+
+PlannedKey PlanPrimaryKey(MdbParent& engine, const CheckedObjects& objects, const WrittenTables& written,
+                          const MdbTableEntry& entry, const std::u16string& writtenName) {
+  // The relationship step comes first: the first relationship whose referenced table
+  // is this one, its name resolved as that step resolves it, and whose field it has.
+  const bool firstListed = !written.HasListedName(entry.name);
+  std::vector<size_t> candidates;
+  for (const std::u16string* name : {&entry.name, &writtenName}) {
+    const auto found = objects.relationshipsByReferencedTable.find(FoldedName(*name));
+    if (found != objects.relationshipsByReferencedTable.end())
+      candidates.insert(candidates.end(), found->second.begin(), found->second.end());
+  }
+  std::sort(candidates.begin(), candidates.end());
+  for (size_t i : candidates) {
+    const CheckedObjects::Relationship& relation = objects.relationships[i];
+    const std::u16string& target = relation.referencedTable == entry.name && firstListed
+                                       ? writtenName
+                                       : written.WrittenName(relation.referencedTable);
+    if (SameName(target, writtenName) && NamesFields(engine, {relation.referencedField}))
+      return {u"PrimaryKey", BracketName(relation.referencedField)};
+  }
+  // Then the index step: the first primary index whose CREATE INDEX would succeed
+  // (its name new to the table, its columns the table's), when no table written
+  // earlier shares the definition and so takes its indexes.
+  const auto indexes = objects.indexesByPage.find(entry.tdefPage);
+  if (indexes == objects.indexesByPage.end() || !written.WithPage(entry.tdefPage).empty()) return {};
+  std::vector<std::u16string> made;
+  for (size_t i : indexes->second) {
+    const MdbIndex& index = engine.m_vecIndexes[i];
+    const std::vector<std::u16string> names = IndexColumnNames(engine, index.columns);
+    bool taken = index.name.empty();
+    for (const std::u16string& earlier : made) taken = taken || SameName(earlier, index.name);
+    if (taken || !NamesFields(engine, names)) continue;
+    if (index.primary) return {index.name, ColumnList(names)};
+    made.push_back(index.name);
+  }
+  return {};
 }

@@ -32,6 +32,9 @@ constexpr char16_t kDeletedRowsNotWritten[] = u"%llu deleted records of Table \"
 constexpr char16_t kDeletedRowsSkipped[] =
     u"%llu deleted records of Table \" %s \" were not readable and were skipped ";
 constexpr char16_t kDeletedRowsTable[] = u" (Deleted Records)";
+// A table whose rows break the primary key it was created with keeps all its rows.
+constexpr char16_t kKeyBroken[] =
+    u"Records of Table \" %s \" break its primary key ( %s ): the table was saved without it ";
 
 // Each field the row step sets, by its position in the open recordset: the names
 // are final once the table's CREATE TABLE has gone through, so they are looked up
@@ -78,7 +81,8 @@ bool IsOneCharacterText(uint8_t type, const MdbFieldValue& value) {
   return type == jet::kTypeText && value.data && !value.isNull && value.length >= 1 && value.length <= 3;
 }
 
-enum class RowResult { Stored, Empty, Refused, Stopped };
+// BreaksKey: refused for a duplicate or Null key value, and still pending.
+enum class RowResult { Stored, Empty, Refused, BreaksKey, Stopped };
 
 // The rows a table kept and the rows it refused.
 struct RowCounts {
@@ -87,7 +91,7 @@ struct RowCounts {
 
   void Count(RowResult result) {
     if (result == RowResult::Stored) ++stored;
-    if (result == RowResult::Refused) ++refused;
+    if (result == RowResult::Refused || result == RowResult::BreaksKey) ++refused;
   }
 };
 
@@ -131,9 +135,30 @@ RowResult WriteRow(MdbParent& engine, MdbHost& host, CDaoRecordset& rs, const st
     }
   } catch (const CException& e) {
     if (IsStorageFailure(e)) throw;
-    result = RowResult::Refused;
+    const long error = DaoErrorNumber(e);
+    result = error == daoerr::DuplicateValues || error == daoerr::NullInPrimaryKey ? RowResult::BreaksKey
+                                                                                   : RowResult::Refused;
   }
   return result;
+}
+
+// The table's primary key taken away for a row that breaks it, and that row stored.
+RowResult DropKeyAndStore(MdbHost& host, CDaoDatabase& db, CDaoRecordset& rs, const std::u16string& name,
+                          const PlannedKey& key) {
+  try {
+    db.Execute(u"ALTER TABLE " + BracketName(name) + u" DROP CONSTRAINT " + BracketName(key.name), dbFailOnError);
+  } catch (const CException& e) {
+    if (IsStorageFailure(e)) throw;
+    return RowResult::Refused;
+  }
+  WriterLog(host, text::Format(kKeyBroken, name, key.columns));
+  try {
+    rs.Update();
+    return RowResult::Stored;
+  } catch (const CException& e) {
+    if (IsStorageFailure(e)) throw;
+    return RowResult::Refused;
+  }
 }
 
 // The table beside a written table that takes its rows carrying the deleted mark:
@@ -208,7 +233,7 @@ std::u16string WrittenFieldName(MdbParent& engine, size_t column) {
 }
 
 TableRows WriteTableRows(MdbParent& engine, const NewDatabaseLayout& layout, CDaoDatabase& db, CDaoRecordset& rs,
-                         int page, const std::u16string& name) {
+                         int page, const std::u16string& name, const PlannedKey& key) {
   MdbHost& host = *engine.m_pFrame;
   TableRows outcome;
   const uint64_t total = engine.CountTableRows(page);
@@ -245,7 +270,12 @@ TableRows WriteTableRows(MdbParent& engine, const NewDatabaseLayout& layout, CDa
         if (host.m_bShowDeleted != 0) deletedRows.Write(host, row);
         continue;
       }
-      rows.Count(WriteRow(engine, host, rs, fields, row));
+      RowResult result = WriteRow(engine, host, rs, fields, row);
+      if (result == RowResult::BreaksKey && !key.columns.empty() && !outcome.keyBroken) {
+        outcome.keyBroken = true;
+        result = DropKeyAndStore(host, db, rs, name, key);
+      }
+      rows.Count(result);
     }
   }
   // Once the stop is set the walk finds no further page, so a set flag means the

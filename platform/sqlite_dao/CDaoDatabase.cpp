@@ -60,6 +60,9 @@ void CDaoDatabase::Create(const std::u16string& path, const std::u16string& /*lo
     // program still leaves the last committed state; only the system failing could
     // cost the file, which the save then makes again from the damaged one.
     SqliteStatement::Run(db, "PRAGMA synchronous = OFF");
+    // Every CREATE reads SQLite's whole schema table again: with thousands of tables
+    // it must stay in memory beside the pages the rows go to.
+    SqliteStatement::Run(db, "PRAGMA cache_size = -16384");
     SqliteStatement::Run(db, "PRAGMA user_version = " + std::to_string(JetVersion(options)));
   } catch (const SqliteError& e) {
     sqlite3_close(db);
@@ -81,6 +84,9 @@ void CDaoDatabase::Execute(const std::u16string& sql, int /*options*/) {
       case JetDdlStatement::AddPrimaryKey:
         AddPrimaryKey(statement);
         break;
+      case JetDdlStatement::DropConstraint:
+        DropConstraint(statement);
+        break;
       case JetDdlStatement::CreateIndex:
         CreateIndex(statement);
         break;
@@ -99,12 +105,20 @@ void CDaoDatabase::Close() {
       // Close gives up the recordset in every case; its rows are already stored.
     }
   }
+  try {
+    WriteChangedDefinitions();
+  } catch (const CException&) {
+    // The relations are lost; the tables and their rows are kept.
+  }
   CreateWaitingViews();
   if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close_v2(m_db);
   m_db = nullptr;
   m_tables.clear();
+  m_tablesByName.clear();
+  m_names.clear();
   m_relationNames.clear();
+  m_changedDefinitions.clear();
   m_waitingViews.clear();
   m_bCatalogMade = false;
 }
@@ -114,18 +128,15 @@ void CDaoDatabase::CheckOpen() const {
 }
 
 TableSchema* CDaoDatabase::FindTable(std::u16string_view name) {
-  for (auto& table : m_tables)
-    if (SameName(table.name, name)) return &table;
-  return nullptr;
+  const auto found = m_tablesByName.find(FoldedName(name));
+  return found == m_tablesByName.end() ? nullptr : &m_tables[found->second];
 }
 
-bool CDaoDatabase::NameInUse(std::u16string_view name) const {
-  const std::string utf8 = text::ToUtf8(name);
-  SqliteStatement object(m_db, "SELECT 1 FROM sqlite_master WHERE name = ?1 COLLATE NOCASE");
-  sqlite3_bind_text(object.Get(), 1, utf8.data(), static_cast<int>(utf8.size()), SQLITE_STATIC);
-  if (object.Step()) return true;
-  if (!m_bCatalogMade) return false;
-  SqliteStatement query(m_db, "SELECT 1 FROM " + QuoteName(kQueryCatalog) + " WHERE \"Name\" = ?1 COLLATE NOCASE");
-  sqlite3_bind_text(query.Get(), 1, utf8.data(), static_cast<int>(utf8.size()), SQLITE_STATIC);
-  return query.Step();
+bool CDaoDatabase::NameInUse(std::u16string_view name) const { return m_names.contains(FoldedName(name)); }
+
+void CDaoDatabase::AddName(std::u16string_view name) { m_names.insert(FoldedName(name)); }
+
+sqlite3* CDaoDatabase::Sqlite() {
+  WriteChangedDefinitions();
+  return m_db;
 }

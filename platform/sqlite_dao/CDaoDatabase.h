@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -29,7 +31,8 @@ class CDaoDatabase {
   // Creates the file (never over an existing one) and opens it. The options choose
   // the Jet version recorded as the file's user_version (2, 3 or 4; 4 by default).
   void Create(const std::u16string& path, const std::u16string& locale = dbLangGeneral, int options = 0);
-  // Runs one CREATE TABLE, ALTER TABLE ... ADD PRIMARY KEY or CREATE INDEX.
+  // Runs one CREATE TABLE, ALTER TABLE ... ADD PRIMARY KEY, ALTER TABLE ... DROP
+  // CONSTRAINT (of the primary key) or CREATE INDEX.
   void Execute(const std::u16string& sql, int options = dbFailOnError);
   // A relation over one pair of fields: foreignTable.foreignField refers to
   // table.field, which must be that table's primary key or a unique index.
@@ -47,15 +50,25 @@ class CDaoDatabase {
 
   void CheckOpen() const;
   TableSchema* FindTable(std::u16string_view name);
-  // Whether a table, view, index or saved query already has the name.
+  // Whether a table, view, index or saved query already has the name. The names are
+  // kept here as they are made, so that no statement has to look for them.
   bool NameInUse(std::u16string_view name) const;
+  void AddName(std::u16string_view name);
+  // The connection for the next statement, with the definitions that relations
+  // changed written first.
+  sqlite3* Sqlite();
 
   // CDaoDatabase_tables.cpp
   void CreateTable(const JetDdlStatement& statement);
   void AddPrimaryKey(const JetDdlStatement& statement);
+  void DropConstraint(const JetDdlStatement& statement);
   void CreateIndex(const JetDdlStatement& statement);
-  // SQLite cannot add keys to a table: the table is made anew with its rows.
+  // SQLite cannot add keys to a table or take them away: the table is made anew with
+  // its rows.
   void RebuildTable(const TableSchema& updated);
+  // A foreign key changes no stored byte: the tables' definition texts are changed in
+  // place, all those of a run of relations at once.
+  void WriteChangedDefinitions();
   std::vector<std::u16string> KeyColumnNames(const TableSchema& table,
                                              const std::vector<JetDdlStatement::KeyColumn>& columns) const;
 
@@ -67,7 +80,12 @@ class CDaoDatabase {
   sqlite3* m_db = nullptr;
   std::u16string m_path;
   std::vector<TableSchema> m_tables;
-  std::vector<std::u16string> m_relationNames;
+  // By folded name (FoldedName): the tables' places in m_tables, and every name in use.
+  std::unordered_map<std::u16string, size_t> m_tablesByName;
+  std::unordered_set<std::u16string> m_names;
+  std::unordered_set<std::u16string> m_relationNames;
+  // Tables whose definition text in SQLite lacks the foreign keys of new relations.
+  std::vector<size_t> m_changedDefinitions;
   bool m_bCatalogMade = false;
   // Queries whose view may work once the queries they read exist.
   std::vector<std::pair<std::u16string, std::u16string>> m_waitingViews;

@@ -26,16 +26,23 @@ void CDaoDatabase::StoreQuery(const std::u16string& name, const std::u16string& 
   if (name.empty()) throw CDaoException(daoerr::InvalidName, u"A saved query needs a name.");
   try {
     if (NameInUse(name)) throw CDaoException(daoerr::ObjectExists, u"Object '" + name + u"' already exists.");
+    sqlite3* db = Sqlite();
     if (!m_bCatalogMade) {
-      SqliteStatement::Run(m_db, "CREATE TABLE IF NOT EXISTS " + QuoteName(kQueryCatalog) +
-                                     " (\"Name\" TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, \"SQL\" LONGTEXT)");
+      SqliteStatement::Run(db, "CREATE TABLE IF NOT EXISTS " + QuoteName(kQueryCatalog) +
+                                   " (\"Name\" TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, \"SQL\" LONGTEXT)");
+      AddName(kQueryCatalog);
       m_bCatalogMade = true;
     }
     const std::string utf8Name = text::ToUtf8(name), utf8Sql = text::ToUtf8(sql);
-    SqliteStatement insert(m_db, "INSERT INTO " + QuoteName(kQueryCatalog) + " (\"Name\", \"SQL\") VALUES (?1, ?2)");
+    SqliteStatement insert(db, "INSERT INTO " + QuoteName(kQueryCatalog) + " (\"Name\", \"SQL\") VALUES (?1, ?2)");
     sqlite3_bind_text(insert.Get(), 1, utf8Name.data(), static_cast<int>(utf8Name.size()), SQLITE_STATIC);
     sqlite3_bind_text(insert.Get(), 2, utf8Sql.data(), static_cast<int>(utf8Sql.size()), SQLITE_STATIC);
     insert.Step();
+  } catch (const SqliteError& e) {
+    RaiseDaoError(e, daoerr::Unexpected);
+  }
+  AddName(name);
+  try {
     if (!TryCreateView(name, sql)) m_waitingViews.emplace_back(name, sql);
   } catch (const SqliteError& e) {
     RaiseDaoError(e, daoerr::Unexpected);
@@ -46,21 +53,24 @@ bool CDaoDatabase::TryCreateView(const std::u16string& name, const std::u16strin
   const std::string body = ViewBody(sql);
   if (body.empty()) return false;
   try {
-    SqliteSavepoint step(m_db);
+    sqlite3* db = Sqlite();
+    SqliteSavepoint step(db);
     {
       // Alone, the text must be exactly one statement that only reads.
-      SqliteStatement alone(m_db, body);
+      SqliteStatement alone(db, body);
       if (!sqlite3_stmt_readonly(alone.Get())) return false;
     }
-    SqliteStatement::Run(m_db, "CREATE VIEW " + QuoteName(name) + " AS " + body);
+    SqliteStatement::Run(db, "CREATE VIEW " + QuoteName(name) + " AS " + body);
     // SQLite takes views over missing tables and unsafe functions; reading it shows both.
-    SqliteStatement check(m_db, "SELECT * FROM " + QuoteName(name));
+    SqliteStatement check(db, "SELECT * FROM " + QuoteName(name));
     step.Release();
     return true;
   } catch (const SqliteError& e) {
     // A view SQLite refuses waits or stays a catalog row; a file that cannot be
     // written is no reason of the view's.
     if (e.IsStorageFailure()) throw;
+    return false;
+  } catch (const CException&) {
     return false;
   }
 }

@@ -33,8 +33,8 @@ void CDaoRecordset::Open(int /*nOpenType*/, const std::u16string& sql, int /*nOp
   }
   const std::string sqlText =
       "INSERT INTO " + QuoteName(table->name) + " (" + columns + ") VALUES (" + parameters + ")";
-  sqlite3* db = m_pDatabase->m_db;
   try {
+    sqlite3* db = m_pDatabase->Sqlite();
     m_insert = std::make_unique<SqliteStatement>(db, sqlText);
     if (sqlite3_get_autocommit(db)) {
       SqliteStatement::Run(db, "BEGIN");

@@ -15,6 +15,12 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
   return true;
 }
 
+std::u16string FoldedName(std::u16string_view name) {
+  std::u16string folded(name);
+  for (char16_t& c : folded) c = FoldAscii(c);
+  return folded;
+}
+
 std::string QuoteName(std::u16string_view name) {
   std::string quoted = "\"";
   for (char c : text::ToUtf8(name)) {

@@ -6,7 +6,7 @@
 
 // One Jet SQL definition statement, as the parser read it.
 struct JetDdlStatement {
-  enum Kind { CreateTable, AddPrimaryKey, CreateIndex };
+  enum Kind { CreateTable, AddPrimaryKey, DropConstraint, CreateIndex };
 
   struct Column {
     std::u16string name;
@@ -22,7 +22,9 @@ struct JetDdlStatement {
   Kind kind = CreateTable;
   std::u16string table;
   std::vector<Column> columns;        // CreateTable
-  std::u16string objectName;          // the index, or the key's constraint name (may be empty)
-  std::vector<KeyColumn> keyColumns;  // AddPrimaryKey, CreateIndex
+  // The index, or the key's constraint name (may be empty), or the constraint to drop.
+  std::u16string objectName;
+  // AddPrimaryKey, CreateIndex; CreateTable when it declares a primary key.
+  std::vector<KeyColumn> keyColumns;
   bool unique = false;                // CreateIndex
 };

@@ -25,7 +25,7 @@ JetDdlStatement JetSqlParser::ParseDefinition(std::u16string_view sql) {
     if (p.AtWord(u"TABLE")) {
       p.m_syntaxError = daoerr::SyntaxInAlterTable;
       p.Advance();
-      p.ReadAddPrimaryKey(out);
+      p.ReadAlterTable(out);
       return out;
     }
   }
@@ -42,12 +42,20 @@ std::u16string JetSqlParser::ParseSelectAll(std::u16string_view sql) {
   return table;
 }
 
-// CREATE TABLE name (column type [(size[, scale])], ...)
+// CREATE TABLE name (column type [(size[, scale])], ... [, CONSTRAINT name PRIMARY KEY (columns)])
 void JetSqlParser::ReadCreateTable(JetDdlStatement& out) {
   out.kind = JetDdlStatement::CreateTable;
   out.table = ReadName();
   ExpectSymbol(u'(');
   do {
+    if (AtWord(u"CONSTRAINT")) {
+      Advance();
+      out.objectName = ReadName();
+      ExpectWord(u"PRIMARY");
+      ExpectWord(u"KEY");
+      out.keyColumns = ReadKeyColumns();
+      break;
+    }
     JetDdlStatement::Column column;
     column.name = ReadName();
     if (m_token.kind != JetSqlLexer::Token::Word) Fail();
@@ -82,9 +90,18 @@ void JetSqlParser::ReadCreateTable(JetDdlStatement& out) {
 }
 
 // ALTER TABLE name ADD [CONSTRAINT name] PRIMARY KEY (columns)
-void JetSqlParser::ReadAddPrimaryKey(JetDdlStatement& out) {
+// ALTER TABLE name DROP CONSTRAINT name
+void JetSqlParser::ReadAlterTable(JetDdlStatement& out) {
   out.kind = JetDdlStatement::AddPrimaryKey;
   out.table = ReadName();
+  if (AtWord(u"DROP")) {
+    Advance();
+    out.kind = JetDdlStatement::DropConstraint;
+    ExpectWord(u"CONSTRAINT");
+    out.objectName = ReadName();
+    ExpectStatementEnd();
+    return;
+  }
   ExpectWord(u"ADD");
   if (AtWord(u"CONSTRAINT")) {
     Advance();

@@ -5,8 +5,8 @@
 #include "platform/sqlite_dao/JetDdlStatement.h"
 #include "platform/sqlite_dao/JetSqlLexer.h"
 
-// Reads the Jet SQL the writers send: CREATE TABLE, ALTER TABLE ... ADD PRIMARY KEY,
-// CREATE [UNIQUE] INDEX, and the recordsets' SELECT * FROM [name]. Exactly one
+// Reads the Jet SQL the writers send: CREATE TABLE (with a primary key or not),
+// ALTER TABLE ... ADD PRIMARY KEY, ALTER TABLE ... DROP CONSTRAINT, CREATE [UNIQUE] INDEX, and the recordsets' SELECT * FROM [name]. Exactly one
 // statement is read; anything after it (but a closing ";") fails like a syntax error.
 // Failures raise CDaoException with Jet's number for the statement's kind.
 class JetSqlParser {
@@ -30,7 +30,7 @@ class JetSqlParser {
   [[noreturn]] void Fail() const;
 
   void ReadCreateTable(JetDdlStatement& out);
-  void ReadAddPrimaryKey(JetDdlStatement& out);
+  void ReadAlterTable(JetDdlStatement& out);
   void ReadCreateIndex(JetDdlStatement& out);
 
   JetSqlLexer m_lexer;

@@ -13,6 +13,16 @@ std::string QuotedList(const std::vector<std::u16string>& names) {
 
 }  // namespace
 
+void TableSchema::SetPrimaryKey(const std::u16string& constraintName, const std::vector<std::u16string>& keyColumns) {
+  primaryKeyName = keyColumns.empty() ? std::u16string() : constraintName;
+  primaryKey = keyColumns;
+  for (auto& column : columns) {
+    column.notNull = false;
+    for (const auto& key : primaryKey)
+      if (SameName(column.name, key)) column.notNull = true;
+  }
+}
+
 const TableSchema::Column* TableSchema::FindColumn(std::u16string_view column) const {
   for (const auto& c : columns)
     if (SameName(c.name, column)) return &c;

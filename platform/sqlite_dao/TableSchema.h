@@ -36,6 +36,10 @@ struct TableSchema {
   std::vector<Index> indexes;
   std::vector<ForeignKey> foreignKeys;
 
+  // The key over these columns (as the table spells them), which become Not Null; an
+  // empty list takes the key away.
+  void SetPrimaryKey(const std::u16string& constraintName, const std::vector<std::u16string>& keyColumns);
+
   const Column* FindColumn(std::u16string_view column) const;
   const Index* FindIndex(std::u16string_view index) const;
   // Whether the column alone is the primary key or a unique index.

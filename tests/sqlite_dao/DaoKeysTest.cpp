@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/WideText.h"
 #include "platform/sqlite_dao/CDaoDatabase.h"
 #include "platform/sqlite_dao/CDaoQueryDef.h"
 #include "platform/sqlite_dao/CDaoRecordset.h"
@@ -124,4 +125,68 @@ TEST_F(DaoKeys, ViewsOverARebuiltTableKeepWorking) {
   db.Execute(u"ALTER TABLE [Orders] ADD PRIMARY KEY ([OrderID])", dbFailOnError);
   db.Close();
   EXPECT_EQ(QueryValue(file, "SELECT group_concat(OrderID) FROM \"Big orders\""), "11");
+}
+
+TEST_F(DaoKeys, AKeyDeclaredWithTheTableRefusesRowsThatBreakItUntilItIsDropped) {
+  db.Execute(u"Create TABLE  [Items]([ID] Long,[Name] text,CONSTRAINT [PrimaryKey] PRIMARY KEY ([id]))", dbFailOnError);
+  CDaoRecordset rs(&db);
+  rs.Open(AFX_DAO_USE_DEFAULT_TYPE, u"SELECT * FROM [Items]", 0);
+  auto add = [&](const char16_t* id, const char16_t* name) {
+    return DaoErrorOf([&] {
+      rs.AddNew();
+      if (id) rs.SetFieldValue(u"ID", id);
+      rs.SetFieldValue(u"Name", name);
+      rs.Update();
+    });
+  };
+  EXPECT_EQ(add(u"1", u"a"), 0);
+  EXPECT_EQ(add(u"1", u"twice"), 3022);
+  EXPECT_EQ(add(nullptr, u"none"), 3058);
+  EXPECT_EQ(DaoErrorOf([&] { db.Execute(u"ALTER TABLE [Items] DROP CONSTRAINT [Other]", dbFailOnError); }), 3265);
+  EXPECT_EQ(DaoErrorOf([&] { db.Execute(u"ALTER TABLE [Items] DROP CONSTRAINT [primarykey]", dbFailOnError); }), 0);
+  EXPECT_EQ(add(u"1", u"twice"), 0);
+  EXPECT_EQ(add(nullptr, u"none"), 0);
+  rs.Close();
+  db.Close();
+  EXPECT_EQ(Sqlite3Shell(file, ".schema Items"), "CREATE TABLE IF NOT EXISTS \"Items\" (\"ID\" INT, \"Name\" TEXT);\n");
+  EXPECT_EQ(QueryValue(file, "SELECT group_concat(coalesce(ID, '-') || Name, ' ') FROM Items"), "1a 1twice -none");
+}
+
+TEST_F(DaoKeys, AKeyDeclaredWithTheTableNamesItsColumnsAsTheTableSpellsThem) {
+  db.Execute(u"Create TABLE  [K]([A] Long,[B] text,CONSTRAINT [PK] PRIMARY KEY ([b],[a]))", dbFailOnError);
+  EXPECT_EQ(DaoErrorOf([&] { db.Execute(u"Create TABLE  [L]([A] Long,CONSTRAINT [PK] PRIMARY KEY ([C]))"); }), 3265);
+  db.Close();
+  EXPECT_EQ(Sqlite3Shell(file, ".schema K"),
+            "CREATE TABLE IF NOT EXISTS \"K\" (\"A\" INT NOT NULL, \"B\" TEXT NOT NULL, CONSTRAINT \"PK\" PRIMARY KEY "
+            "(\"B\", \"A\"));\n");
+  EXPECT_EQ(QueryValue(file, "SELECT count(*) FROM sqlite_master WHERE name = 'L'"), "0");
+}
+
+// A relation changes the referencing table's definition only: its rows stay on the
+// pages they were written to, and no page is left free.
+TEST_F(DaoKeys, ARelationLeavesTheRowsWhereTheyAre) {
+  CDaoRecordset rs(&db);
+  rs.Open(AFX_DAO_USE_DEFAULT_TYPE, u"SELECT * FROM [Orders]", 0);
+  for (int i = 0; i < 3000; ++i) {
+    rs.AddNew();
+    rs.SetFieldValue(u"OrderID", text::Number(100 + i));
+    rs.SetFieldValue(u"CustID", i % 2 ? u"1" : u"2");
+    rs.Update();
+  }
+  rs.Close();
+  db.Execute(u"ALTER TABLE [Customers] ADD PRIMARY KEY ([ID])", dbFailOnError);
+  const std::string pages = QueryValue(file, "PRAGMA page_count");
+  const std::string root = QueryValue(file, "SELECT rootpage FROM sqlite_master WHERE name = 'Orders'");
+  db.CreateRelation(u"CustomersOrders", u"Customers", u"Orders", 0, u"ID", u"CustID");
+  db.CreateRelation(u"Again", u"Customers", u"Orders", 0, u"ID", u"OrderID");
+  // The next statement sees the relations.
+  db.Execute(u"CREATE INDEX [ByCustomer] ON [Orders] ([CustID])", dbFailOnError);
+  db.Close();
+  EXPECT_EQ(QueryValue(file, "SELECT rootpage FROM sqlite_master WHERE name = 'Orders'"), root);
+  EXPECT_EQ(QueryValue(file, "PRAGMA freelist_count"), "0");
+  EXPECT_GT(std::stoi(QueryValue(file, "PRAGMA page_count")), std::stoi(pages));  // the index's pages only
+  EXPECT_EQ(QueryRows(file, "SELECT id, \"from\" FROM pragma_foreign_key_list('Orders') ORDER BY id"),
+            (Rows{{"0", "OrderID"}, {"1", "CustID"}}));
+  EXPECT_EQ(QueryValue(file, "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(QueryValue(file, "SELECT count(*) FROM Orders"), "3003");
 }

@@ -1,0 +1,192 @@
+// The Save in the real main window, as a person makes it: Open in Standard mode (the
+// listing loads every table's indexes), everything the listing checked saved into a
+// new database, keys, indexes and relationships included. Only the Save is timed.
+//   tabrevive_save_bench save FILE OUT-FOLDER      open FILE, save it into OUT-FOLDER
+//   tabrevive_save_bench craft TABLES FILE         write a file of TABLES small tables
+// Run under a display (xvfb-run -a ...). The crafted file's tables each have a key, a
+// second index and rows; every table but the first refers to the one before it.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/modalhook.h>
+#include <wx/textctrl.h>
+
+#include "app/CHarlowinApp.h"
+#include "app/CMainFrame.h"
+#include "app/COmbrellFileSettingsDlg.h"
+#include "app/CSingleInstanceGuard.h"
+#include "app/Resource.h"
+#include "engine/MdbParent.h"
+#include "engine/pages/SharedFile.h"
+#include "platform/core/ScriptedFileChooser.h"
+#include "platform/core/WideText.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/WorkerThreads.h"
+#include "platform/ui/WxDispatcher.h"
+#include "platform/ui/WxText.h"
+#include "tests/support/AccessFileBuilder.h"
+#include "treectrl/CCheckTree.h"
+
+CSingleInstanceGuard g_InstanceGuard(u"Local\\tabrevive-save-bench-" + text::Number(getpid()));
+CHarlowinApp theApp(g_InstanceGuard);
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Dlg = COmbrellFileSettingsDlg;
+
+class BenchApp : public wxApp {
+ public:
+  bool OnInit() override { return true; }
+};
+
+// One pass of the event loop, waiting a little for an event when there is none, so
+// that the user-interface thread does not take a core from the worker.
+void PumpOnce() {
+  wxTheApp->ProcessPendingEvents();
+  auto* loop = static_cast<wxGUIEventLoop*>(wxEventLoopBase::GetActive());
+  while (loop->Pending()) loop->Dispatch();
+  wxTheApp->ProcessIdle();
+  loop->DispatchTimeout(1);
+}
+
+void PumpUntilJobsEnd() {
+  while (theApp.IsRunning() || WorkerThreads::Running() > 0) PumpOnce();
+}
+
+// Fills in the settings dialog of Open as a person does (Standard mode, Auto Detect,
+// no system tables, no deleted records) and clicks OK.
+class OpenSettings : public wxModalDialogHook {
+ public:
+  explicit OpenSettings(std::u16string path) : m_path(std::move(path)) { Register(); }
+  ~OpenSettings() override { Unregister(); }
+
+ protected:
+  int Enter(wxDialog* window) override {
+    CDialog* dialog = CDialog::FromWindow(window);
+    if (!dialog) return wxID_NONE;
+    window->CallAfter([this, dialog] {
+      if (auto* edit = dynamic_cast<wxTextCtrl*>(dialog->GetDlgItem(Dlg::IDC_FILE_PATH)))
+        edit->SetValue(ToWxString(m_path));
+      for (int id : {Dlg::IDC_RECOVERY_MODE, Dlg::IDC_FILE_VERSION})
+        if (auto* list = dynamic_cast<wxChoice*>(dialog->GetDlgItem(id))) list->SetSelection(0);
+      for (int id : {Dlg::IDC_SHOW_SYSTEM_TABLES, Dlg::IDC_SHOW_DELETED_RECORDS})
+        if (auto* box = dynamic_cast<wxCheckBox*>(dialog->GetDlgItem(id))) box->SetValue(false);
+      wxCommandEvent click(wxEVT_BUTTON, CDialog::kOkId);
+      if (wxWindow* ok = dialog->GetDlgItem(CDialog::kOkId)) {
+        click.SetEventObject(ok);
+        ok->GetEventHandler()->ProcessEvent(click);
+      }
+    });
+    return wxID_NONE;
+  }
+  void Exit(wxDialog*) override {}
+
+ private:
+  std::u16string m_path;
+};
+
+size_t CountChildren(CCheckTree& tree, HTREEITEM root) {
+  size_t count = 0;
+  if (root)
+    for (HTREEITEM child = tree.GetChildItem(root); child; child = tree.GetNextSiblingItem(child)) ++count;
+  return count;
+}
+
+int Save(const std::string& file, const std::filesystem::path& outFolder, int argc, char** argv) {
+  wxApp::SetInstance(new BenchApp);
+  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+    std::fprintf(stderr, "no display\n");
+    return 1;
+  }
+  wxInitAllImageHandlers();
+  delete wxLog::SetActiveTarget(new wxLogStderr);
+  wxGUIEventLoop loop;
+  wxEventLoopBase::SetActive(&loop);
+  WxDispatcher dispatcher;
+  ScriptedFileChooser chooser;
+  FileChooserService::Install(&chooser);
+  if (!theApp.InitInstance()) return 1;
+  auto* frame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
+
+  const auto openStart = Clock::now();
+  {
+    OpenSettings settings(text::FromUtf8(file));
+    frame->OnCommand(ID_OPEN_FILE);
+    PumpUntilJobsEnd();
+  }
+  const double openSeconds = std::chrono::duration<double>(Clock::now() - openStart).count();
+  if (!frame->m_pEngine) {
+    std::fprintf(stderr, "cannot open %s\n", file.c_str());
+    return 1;
+  }
+  CCheckTree& tree = *frame->m_pTree;
+  const size_t tables = CountChildren(tree, frame->m_hTablesRoot);
+  const size_t relationships = CountChildren(tree, frame->m_hRelationsRoot);
+  const size_t indexes = frame->m_pEngine->m_vecIndexes.size();
+
+  std::filesystem::remove_all(outFolder);
+  std::filesystem::create_directories(outFolder);
+  chooser.AnswerFolder(outFolder.u16string());
+  const auto start = Clock::now();
+  frame->OnCommand(ID_SAVE_RECOVERED);
+  PumpUntilJobsEnd();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+
+  std::printf("open and listing %.2f s: %zu tables, %zu indexes, %zu relationships\n", openSeconds, tables, indexes,
+              relationships);
+  std::printf("save in %.3f s\n", seconds);
+  std::printf("database %s\n", text::ToUtf8(frame->m_strOutputPath).c_str());
+
+  FileChooserService::Install(nullptr);
+  FreeEngineBuffer(frame->m_pTdefPages);
+  frame->m_pTdefPages = nullptr;
+  theApp.SetRunning(0);
+  frame->Destroy();
+  for (int i = 0; i < 20; ++i) PumpOnce();
+  wxEntryCleanup();
+  return 0;
+}
+
+// Tables T1 ... Tn of an Id key, a Name with an index of its own and four rows; each
+// table's Id refers to the Id of the table before it.
+int Craft(int tableCount, const std::filesystem::path& path) {
+  AccessFileBuilder file = AccessFileBuilder::Jet4();
+  for (int t = 1; t <= tableCount; ++t) {
+    std::vector<AccessFileBuilder::Row> tableRows;
+    for (uint32_t id = 1; id <= 4; ++id)
+      tableRows.push_back({{RowBuilder::U32(id), file.Text(u"row " + text::Number(static_cast<int>(id)))}});
+    const std::u16string name = u"T" + text::Number(t);
+    const int page = file.AddTable({{u"Id", jet::kTypeLong, 4}, {u"Name", jet::kTypeText, 0}},
+                                   {{u"PrimaryKey", {0}, AccessFileBuilder::kPrimary}, {u"ByName", {1}, 0}},
+                                   tableRows);
+    file.AddCatalogRow({.id = page, .name = name});
+    if (t > 1) file.AddRelation({u"R" + text::Number(t), name, u"Id", u"T" + text::Number(t - 1), u"Id"});
+  }
+  file.Write(path);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string job = argc > 1 ? argv[1] : "";
+  if (job == "save" && argc >= 4) return Save(argv[2], argv[3], argc, argv);
+  if (job == "craft" && argc >= 4) return Craft(std::atoi(argv[2]), argv[3]);
+  std::fprintf(stderr, "usage: %s save FILE OUT-FOLDER | craft TABLES FILE\n", argv[0]);
+  return 2;
+}

@@ -1,0 +1,116 @@
+// Primary keys in the new database: a table is created with the key the relationship
+// and index steps give it, so no table is copied for a key and the file holds no
+// free pages; a table whose rows break that key keeps every row and goes without it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/engine/WriterFixture.h"
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+constexpr auto U32 = RowBuilder::U32;
+
+HTREEITEM Item(intptr_t n) { return reinterpret_cast<HTREEITEM>(n); }
+
+std::u16string RelationText(const std::u16string& name, const std::u16string& tables, const std::u16string& fields) {
+  return u"RELATION : " + name + u" ||TABLES : " + tables + u" ||FIELDS : " + fields + u" \n";
+}
+
+template <class Generation>
+class WriterKeys : public WriterTest<Generation> {
+ protected:
+  // Customers (ID, Code) with its primary index on ID and rows of the given IDs;
+  // Orders (OrderID, CustID) with its primary index on OrderID.
+  void AddCustomersAndOrders(const std::vector<RowBuilder::Value>& customerIds) {
+    std::vector<typename WriterTest<Generation>::Row> customers;
+    uint32_t code = 100;
+    for (const auto& id : customerIds) customers.push_back({id, U32(code++)});
+    this->AddTable(u"Customers", {{u"ID", 4, 4}, {u"Code", 4, 4}}, customers, {{u"PrimaryKey", {0}, true}});
+    this->AddTable(u"Orders", {{u"OrderID", 4, 4}, {u"CustID", 4, 4}}, {{U32(10), U32(1)}, {U32(11), U32(2)}},
+                   {{u"PrimaryKey", {0}, true}, {u"ByCustomer", {1}, false}});
+  }
+
+  void CheckRelation(intptr_t item, const std::u16string& text) {
+    this->m_tree.texts[Item(item)] = text;
+    m_relations.push_back({MdbTreeItemData::Relationship, item, 0, u""});
+  }
+
+  bool SaveWithRelations() {
+    for (auto& r : m_relations) this->host().m_vecSelRelations.push_back(&r);
+    return this->Save();
+  }
+
+  std::string KeyOf(const std::string& table) {
+    const Rows key =
+        this->Query("SELECT coalesce(group_concat(name), '') FROM pragma_table_info('" + table + "') WHERE pk > 0");
+    return key.empty() ? "?" : key[0][0];
+  }
+
+  // Customers' rows break the key it gets from its primary index or, with the
+  // relationship checked, from the relationship.
+  void SaveAndCheckKeyTakenAway(const std::vector<RowBuilder::Value>& ids, bool keyFromRelationship) {
+    AddCustomersAndOrders(ids);
+    this->Open();
+    if (keyFromRelationship) CheckRelation(1, RelationText(u"CustomersOrders", u"Orders->Customers", u"CustID->ID"));
+    ASSERT_TRUE(SaveWithRelations());
+    EXPECT_EQ(this->Query("SELECT count(*) FROM Customers"), (Rows{{std::to_string(ids.size())}}));
+    EXPECT_EQ(KeyOf("Customers"), "");
+    EXPECT_EQ(KeyOf("Orders"), "OrderID");
+    // The index is made all the same, without the key; no relation can refer to it.
+    EXPECT_EQ(this->Query("SELECT count(*) FROM sqlite_master WHERE name = 'Customers.PrimaryKey'"), (Rows{{"1"}}));
+    EXPECT_EQ(this->Query("SELECT count(*) FROM pragma_foreign_key_list('Orders')"), (Rows{{"0"}}));
+    EXPECT_EQ(this->Query("PRAGMA integrity_check"), (Rows{{"ok"}}));
+    const std::u16string said =
+        u"Records of Table \" Customers \" break its primary key ( [ID] ): the table was saved without it ";
+    EXPECT_EQ(std::count(this->m_log.lines.begin(), this->m_log.lines.end(), said), 1);
+  }
+
+  std::vector<MdbTreeItemData> m_relations;
+};
+TYPED_TEST_SUITE(WriterKeys, BothWriters);
+
+}  // namespace
+
+TYPED_TEST(WriterKeys, KeysIndexesAndRelationsLeaveNoFreePagesAndASoundFile) {
+  this->AddCustomersAndOrders({U32(1), U32(2), U32(3)});
+  this->Open();
+  this->CheckRelation(1, RelationText(u"CustomersOrders", u"Orders->Customers", u"CustID->ID"));
+  ASSERT_TRUE(this->SaveWithRelations());
+  EXPECT_EQ(this->KeyOf("Customers"), "ID");
+  EXPECT_EQ(this->KeyOf("Orders"), "OrderID");
+  EXPECT_EQ(this->Query("SELECT \"table\", \"from\", \"to\" FROM pragma_foreign_key_list('Orders')"),
+            (Rows{{"Customers", "CustID", "ID"}}));
+  EXPECT_EQ(this->Query("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"),
+            (Rows{{"3"}}));
+  EXPECT_EQ(this->Query("PRAGMA freelist_count"), (Rows{{"0"}}));
+  EXPECT_EQ(this->Query("PRAGMA integrity_check"), (Rows{{"ok"}}));
+  EXPECT_EQ(this->Query("PRAGMA foreign_key_check"), Rows{});
+  EXPECT_EQ(this->Query("SELECT count(*) FROM Customers"), (Rows{{"3"}}));
+}
+
+// The relationship step comes before the index step: a referenced field is the key
+// even where the table's own primary index names another column.
+TYPED_TEST(WriterKeys, AReferencedFieldIsTheKeyBeforeThePrimaryIndex) {
+  this->AddCustomersAndOrders({U32(1), U32(2)});
+  this->Open();
+  this->CheckRelation(1, RelationText(u"ByCode", u"Orders->Customers", u"CustID->Code"));
+  this->CheckRelation(2, RelationText(u"Missing", u"Orders->Orders", u"CustID->Nowhere"));
+  ASSERT_TRUE(this->SaveWithRelations());
+  EXPECT_EQ(this->KeyOf("Customers"), "Code");
+  EXPECT_EQ(this->KeyOf("Orders"), "OrderID");
+  EXPECT_EQ(this->Query("SELECT \"to\" FROM pragma_foreign_key_list('Orders')"), (Rows{{"Code"}}));
+}
+
+TYPED_TEST(WriterKeys, ATableWhoseRowsRepeatItsKeyKeepsEveryRowWithoutTheKey) {
+  this->SaveAndCheckKeyTakenAway({U32(1), U32(2), U32(2), U32(3)}, false);
+}
+
+TYPED_TEST(WriterKeys, ATableWithANullInItsKeyKeepsEveryRowWithoutTheKey) {
+  this->SaveAndCheckKeyTakenAway({U32(1), std::nullopt, U32(3)}, false);
+}
+
+TYPED_TEST(WriterKeys, ATableWhoseRowsRepeatAReferencedFieldKeepsEveryRowWithoutTheKey) {
+  this->SaveAndCheckKeyTakenAway({U32(1), U32(1)}, true);
+}
