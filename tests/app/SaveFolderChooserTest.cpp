@@ -110,7 +110,11 @@ class TypingIntoFolderChooser : public wxModalDialogHook {
   bool m_shown = false;
 };
 
-TEST_F(SaveFolderChooser, TakesAFolderTypedIntoTheToolkitsChooserAndConfirmedWithEnter) {
+// Keys typed through the display reach whichever window has the focus: this test
+// runs alone (its suite name ends in ByHand).
+class SaveFolderChooserByHand : public SaveFolderChooser {};
+
+TEST_F(SaveFolderChooserByHand, TakesAFolderTypedIntoTheToolkitsChooserAndConfirmedWithEnter) {
   const fs::path input = m_dir / "in";
   const fs::path typed = m_dir / "typed";
   AttachFileIn(input);

@@ -382,7 +382,11 @@ TEST_F(SettingsDialog, AFileTheEngineCannotOpenEndsTheScanWithAnEmptyTree) {
   EXPECT_EQ(m_boxes.Texts(), Lines{kSelectFileFirst});
 }
 
-TEST_F(SettingsDialog, EnterAndEscapeDoNothing) {
+// Keys typed through the display reach whichever window has the focus: these tests
+// run alone (their suite names end in ByHand).
+class SettingsDialogByHand : public SettingsDialog {};
+
+TEST_F(SettingsDialogByHand, EnterAndEscapeDoNothing) {
   bool openAfterKeys = false;
   std::u16string typed;
   m_dialogs.Then([&](CDialog& dialog) {
