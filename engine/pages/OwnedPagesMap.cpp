@@ -8,10 +8,6 @@
 
 namespace {
 
-// A sound map lists at least this fraction (1 / kFairShare) of the pages that name
-// its table; the real files at hand list at least two in five.
-constexpr uint64_t kFairShare = 4;
-
 constexpr char16_t kMapNotUsed[] =
     u"The usage map of the table at page %lld does not agree with its data pages and was not used.";
 
@@ -92,24 +88,28 @@ void OwnedPagesMap::Load(MdbParent& engine, const PageGeometry& geometry, int64_
   if (!read) m_owned.clear();
 }
 
-// Access lists a table's live data pages in its map and leaves freed ones naming
-// the table, so a sound map lists only data pages and a fair share of those that
-// name the table. A damaged one (a reference zeroed, a first page changed) lists
-// none of them, or pages of other kinds; then the owner field alone decides.
+// Access lists a table's live data pages in its map and leaves the pages it freed
+// naming the table, so however few of those pages a map lists, it is sound when
+// each page it lists is a data page naming the table (or blank: the file may have
+// been extended past what was written). A damaged map (a reference zeroed, a first
+// page changed, bits flipped) lists pages of another kind or owner, or none of the
+// pages that name the table; then the owner field alone decides.
 bool OwnedPagesMap::AgreesWithOwnerScan(const MdbParent& engine, int64_t tdefPage) const {
   const std::vector<int>& owners = engine.m_vecPageOwner;
-  uint64_t named = 0, namedAndListed = 0;
+  if (!m_owned.empty() && m_owned[0]) return false;  // the header page is nobody's
+  bool namesTable = false, listsTable = false;
   for (size_t page = 1; page < owners.size(); ++page) {
-    if (owners[page] != tdefPage) continue;
-    ++named;
-    if (page < m_owned.size() && m_owned[page]) ++namedAndListed;
-  }
-  for (size_t page = 0; page < m_owned.size() && page < owners.size(); ++page) {
+    const bool listed = page < m_owned.size() && m_owned[page];
+    const bool named = owners[page] == tdefPage;
+    namesTable = namesTable || named;
+    if (!listed) continue;
     const uint8_t type = engine.m_pageCensus.TypeOf(page);
     // A blank page, or one the scan could not read, says nothing against the map.
-    if (m_owned[page] && type != jet::kBlankPage && type != jet::kDataPage) return false;
+    if (type == jet::kBlankPage) continue;
+    if (type != jet::kDataPage || !named) return false;
+    listsTable = true;
   }
-  return named == 0 || namedAndListed * kFairShare >= named;
+  return listsTable || !namesTable;
 }
 
 // The first page the map covers, then one bit per page.
