@@ -30,6 +30,7 @@ std::u16string TableName(const MdbParent& engine, int64_t tdefPage) {
 }  // namespace
 
 void BrokenValueLog::Note(MdbParent& engine, int column, uint64_t found, uint64_t length) {
+  if (m_judging) return;
   if (m_table != engine.m_nWalkTdef) {
     Flush(engine);
     m_table = engine.m_nWalkTdef;
