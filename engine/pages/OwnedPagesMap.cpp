@@ -10,6 +10,7 @@ namespace {
 
 constexpr char16_t kMapNotUsed[] =
     u"The usage map of the table at page %lld does not agree with its data pages and was not used.";
+constexpr char16_t kMapUnreadable[] = u"The usage map of the table at page %lld cannot be read and was not used.";
 
 bool ReadPageOfType(MdbParent& engine, const PageGeometry& geometry, uint64_t page, uint8_t type) {
   if (page == 0 || page > INT_MAX || !engine.ReadPage(static_cast<int>(page))) return false;
@@ -46,46 +47,50 @@ void OwnedPagesMap::Mark(uint64_t page) {
 void OwnedPagesMap::Load(MdbParent& engine, const PageGeometry& geometry, int64_t tdefPage) {
   Forget();
   m_tdefPage = tdefPage;
-  const ByteView page(engine.m_pPageBuf, geometry.pageSize);
-
   if (tdefPage < 0 || !ReadPageOfType(engine, geometry, static_cast<uint64_t>(tdefPage), jet::kDefinitionPage)) return;
   uint32_t mapField = 0;
-  if (!page.u32(geometry.ownedMapOffset, mapField)) return;
-  const unsigned rowIndex = mapField & jet::kOwnedMapRowBits;
-  if (!ReadPageOfType(engine, geometry, mapField >> jet::kOwnedMapPageShift, jet::kDataPage)) return;
+  if (!ByteView(engine.m_pPageBuf, geometry.pageSize).u32(geometry.ownedMapOffset, mapField) || mapField == 0) return;
 
-  // The map is one row of that data page, neither moved nor deleted; rows run from
-  // their offset entry to the start of the row before them (row 0 to the end of the
-  // page).
+  m_owned.assign(engine.m_nPageCount + 1, false);
+  const char16_t* damage = nullptr;
+  if (!ReadMap(engine, geometry, mapField)) {
+    damage = kMapUnreadable;
+  } else if (!AgreesWithOwnerScan(engine, tdefPage)) {
+    damage = kMapNotUsed;
+  }
+  m_readable = damage == nullptr;
+  if (damage) {
+    m_owned.clear();
+    engine.m_damageLog.Tell(engine, text::Format(damage, tdefPage));
+  }
+}
+
+// The map is one row of a data page, neither moved nor deleted; rows run from their
+// offset entry to the start of the row before them (row 0 to the end of the page).
+bool OwnedPagesMap::ReadMap(MdbParent& engine, const PageGeometry& geometry, uint32_t mapField) {
+  const ByteView page(engine.m_pPageBuf, geometry.pageSize);
+  const unsigned rowIndex = mapField & jet::kOwnedMapRowBits;
+  if (!ReadPageOfType(engine, geometry, mapField >> jet::kOwnedMapPageShift, jet::kDataPage)) return false;
   uint16_t rowCount = 0, entry = 0, endEntry = 0;
-  if (!page.u16(geometry.rowCountOffset, rowCount) || rowIndex >= rowCount) return;
-  if (!page.u16(geometry.rowTableOffset + 2 * rowIndex, entry) || (entry & jet::kRowFlags)) return;
+  if (!page.u16(geometry.rowCountOffset, rowCount) || rowIndex >= rowCount) return false;
+  if (!page.u16(geometry.rowTableOffset + 2 * rowIndex, entry) || (entry & jet::kRowFlags)) return false;
   size_t end = geometry.pageSize;
   if (rowIndex > 0) {
-    if (!page.u16(geometry.rowTableOffset + 2 * (rowIndex - 1), endEntry)) return;
+    if (!page.u16(geometry.rowTableOffset + 2 * (rowIndex - 1), endEntry)) return false;
     end = endEntry & jet::kRowOffsetBits;
   }
   const size_t start = entry & jet::kRowOffsetBits;
-  if (start >= end) return;
+  if (start >= end) return false;
   ByteView inPage = page.sub(start, end - start);
-  if (inPage.empty()) return;
+  if (inPage.empty()) return false;
   // The paged form reads further pages into the page buffer: keep the row apart.
   std::vector<uint8_t> rowBytes(inPage.data(), inPage.data() + inPage.size());
   ByteView row(rowBytes.data(), rowBytes.size());
-
-  m_owned.assign(engine.m_nPageCount + 1, false);
-  bool read = false;
   switch (row.u8or(0, 0xFF)) {
-    case jet::kInlineUsageMap: read = ReadInlineMap(row); break;
-    case jet::kPagedUsageMap: read = ReadPagedMap(engine, geometry, row); break;
-    default: break;
+    case jet::kInlineUsageMap: return ReadInlineMap(row);
+    case jet::kPagedUsageMap: return ReadPagedMap(engine, geometry, row);
+    default: return false;
   }
-  if (read && !AgreesWithOwnerScan(engine, tdefPage)) {
-    read = false;
-    engine.m_damageLog.Tell(engine, text::Format(kMapNotUsed, tdefPage));
-  }
-  m_readable = read;
-  if (!read) m_owned.clear();
 }
 
 // Access lists a table's live data pages in its map and leaves the pages it freed
