@@ -56,15 +56,32 @@ std::u16string TextOfCopy(MdbParent& engine, const MdbFieldValue* values, size_t
   return text;
 }
 
+// A Memo read only to judge a row says nothing in the log of the bytes it lacks.
+class JudgingValues {
+ public:
+  explicit JudgingValues(MdbParent& engine) : m_engine(engine) { m_engine.m_brokenValues.SetJudging(true); }
+  ~JudgingValues() {
+    m_engine.m_brokenValues.SetJudging(false);
+    // Memo values are read from other pages: the row's page is the buffer's again.
+    if (m_readOtherPages) m_engine.ReadPage(m_engine.m_nCurPage);
+  }
+  JudgingValues(const JudgingValues&) = delete;
+  JudgingValues& operator=(const JudgingValues&) = delete;
+
+  void ReadOtherPages() { m_readOtherPages = true; }
+
+ private:
+  MdbParent& m_engine;
+  bool m_readOtherPages = false;
+};
+
 }  // namespace
 
 bool DeletedRowValuesFit(MdbParent& engine, MdbFieldValue* values) {
   if (!values) return false;
   const size_t count = engine.RowValueCount();
   bool fits = true;
-  bool readLongValues = false;
-  // A Memo read only to judge the row says nothing in the log of the values it lacks.
-  engine.m_brokenValues.SetJudging(true);
+  JudgingValues judging(engine);
   for (size_t c = 0; c < engine.ReadableColumnCount() && fits; ++c) {
     const MdbFieldValue& value = values[c];
     if (!value.data || value.isNull) continue;
@@ -73,7 +90,7 @@ bool DeletedRowValuesFit(MdbParent& engine, MdbFieldValue* values) {
         fits = !HasControlCharacter(TextOfCopy(engine, values, count, c));
         break;
       case jet::kTypeMemo:
-        readLongValues = true;
+        judging.ReadOtherPages();
         fits = !HasControlCharacter(TextOfCopy(engine, values, count, c));
         break;
       case jet::kTypeDateTime:
@@ -83,7 +100,5 @@ bool DeletedRowValuesFit(MdbParent& engine, MdbFieldValue* values) {
         break;
     }
   }
-  engine.m_brokenValues.SetJudging(false);
-  if (readLongValues) engine.ReadPage(engine.m_nCurPage);
   return fits;
 }
