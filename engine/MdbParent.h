@@ -157,8 +157,8 @@ class MdbParent {
   DamageLog m_damageLog;
 
   // Rows carrying the deleted mark (or lying on a page the table no longer owns)
-  // whose bytes do not form a row of the loaded table: ReadRowOnPage gives no row
-  // for them and adds one here. A walk over a table sets it to 0 first and reads
+  // whose bytes or values cannot be a row of the loaded table: ReadRowOnPage gives
+  // no row for them and adds one here. A walk over a table sets it to 0 first and reads
   // it after, to say in the log how many were passed over.
   uint64_t m_nSkippedDeletedRows = 0;
 

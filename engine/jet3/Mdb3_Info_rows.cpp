@@ -17,9 +17,9 @@ constexpr int64_t kJumpSpan = jet3::kJumpSpan;
 // A byte of the page at a signed place; false outside the page.
 bool PageByte(ByteView page, int64_t at, uint8_t& out) { return at >= 0 && page.u8(static_cast<size_t>(at), out); }
 
-// A row's layout as it stores it (Jet3Layout.h); a Jet 3 row always keeps its
-// offset table.
-RowShape ShapeOf(ByteView page, const RowSlot& slot, bool) {
+// A row's layout as it stores it (Jet3Layout.h). A row of a table without
+// variable-length columns is its column count, its fixed bytes and its null bitmap.
+RowShape ShapeOf(ByteView page, const RowSlot& slot, bool variableTable) {
   RowShape shape;
   if (slot.Empty() || slot.start < 0) return shape;
   const ByteView row = page.sub(static_cast<size_t>(slot.start), static_cast<size_t>(slot.end - slot.start + 1));
@@ -29,9 +29,14 @@ RowShape ShapeOf(ByteView page, const RowSlot& slot, bool) {
   shape.storedColumns = columns;
   shape.fixedAreaAt = kFixedDataAt;
   const size_t bitmapBytes = (columns + 7u) / 8u;
+  if (bitmapBytes > shape.length) return shape;
+  shape.bitmap = row.sub(shape.length - bitmapBytes, bitmapBytes);
+  if (!variableTable) {
+    shape.readable = true;
+    return shape;
+  }
   uint8_t count = 0;
   if (bitmapBytes + 1 > shape.length || !row.u8(shape.length - bitmapBytes - 1, count)) return shape;
-  shape.bitmap = row.sub(shape.length - bitmapBytes, bitmapBytes);
   shape.hasVariableTable = true;
   const size_t jumps = shape.length > kJumpSpan ? (shape.length - 1) / kJumpSpan : 0;
   shape.tableBytes = 1 + jumps + (count + 1u);
@@ -83,11 +88,13 @@ MdbFieldValue* Mdb3_Info::CrackRow(int64_t rowStart, int64_t rowEnd) {
 
   // The fixed-data area's end: where the variable data of a packed row begins.
   int64_t fixedEnd = kFixedDataAt;
+  bool anyVariable = false;
   for (size_t i = 0; i < slots; ++i) {
     values[i].columnIndex = static_cast<int16_t>(i);
     if (i >= listed) continue;
     const Jet3ColumnDescriptor& desc = m_vecColumns3[i].desc;
     values[i].isFixed = desc.flags & jet::kFixedLengthColumn;
+    anyVariable = anyVariable || !values[i].isFixed;
     if (!values[i].isFixed) continue;
     values[i].length = desc.length;
     if (desc.type != jet::kTypeYesNo) fixedEnd += desc.length;
@@ -101,8 +108,10 @@ MdbFieldValue* Mdb3_Info::CrackRow(int64_t rowStart, int64_t rowEnd) {
   for (size_t i = 0; i < slots; ++i)
     values[i].isNull = i >= listed || !NullBitmapBitSet(bitmap, m_vecColumns3[i].desc.columnNumber);
 
+  // A row of a table without variable-length columns ends its fixed bytes with
+  // the bitmap: it has no variable count to check.
   const uint64_t belowOffsets = static_cast<uint64_t>(end - bitmapSize - 1 - variableCount);
-  if (belowOffsets > static_cast<uint64_t>(kPage - 1)) return giveUp();
+  if (anyVariable && belowOffsets > static_cast<uint64_t>(kPage - 1)) return giveUp();
 
   for (size_t i = 0; i < listed; ++i) {
     const Jet3ColumnDescriptor& desc = m_vecColumns3[i].desc;
@@ -119,6 +128,7 @@ MdbFieldValue* Mdb3_Info::CrackRow(int64_t rowStart, int64_t rowEnd) {
     if (desc.length >= 1 && desc.length <= kPage - 1)
       value.data = CopyValueBytes(row, page, static_cast<size_t>(offset), desc.length, 1);
   }
+  if (!anyVariable) return values;
 
   // Row base and jump table: offsets count from the base modulo 256, and the entries
   // sit above a jump table of one byte per further 256 bytes of row.

@@ -22,6 +22,7 @@ void Log(MdbParent& engine, const std::u16string& line) {
 }  // namespace
 
 void BrokenValueLog::Note(MdbParent& engine, int column, uint64_t found, uint64_t length) {
+  if (m_judging) return;
   if (m_table != engine.m_nWalkTdef) {
     Flush(engine);
     m_table = engine.m_nWalkTdef;

@@ -13,9 +13,13 @@ class BrokenValueLog {
   void Note(MdbParent& engine, int column, uint64_t found, uint64_t length);
   // The walk ended, or another began: the values counted and not yet said.
   void Flush(MdbParent& engine);
+  // While set, values are read only to judge whether a row is one at all: what
+  // they lack is not noted.
+  void SetJudging(bool judging) { m_judging = judging; }
 
  private:
   int64_t m_table = -1;    // definition page of the table whose values were noted
   bool m_named = false;    // its first broken value has its own line
   uint64_t m_unsaid = 0;   // further broken values of it, not yet in the log
+  bool m_judging = false;
 };

@@ -8,12 +8,9 @@
 
 namespace {
 
-// A sound map lists at least this fraction (1 / kFairShare) of the pages that name
-// its table; the real files at hand list at least two in five.
-constexpr uint64_t kFairShare = 4;
-
 constexpr char16_t kMapNotUsed[] =
     u"The usage map of the table at page %lld does not agree with its data pages and was not used.";
+constexpr char16_t kMapUnreadable[] = u"The usage map of the table at page %lld cannot be read and was not used.";
 
 bool ReadPageOfType(MdbParent& engine, const PageGeometry& geometry, uint64_t page, uint8_t type) {
   if (page == 0 || page > INT_MAX || !engine.ReadPage(static_cast<int>(page))) return false;
@@ -50,66 +47,74 @@ void OwnedPagesMap::Mark(uint64_t page) {
 void OwnedPagesMap::Load(MdbParent& engine, const PageGeometry& geometry, int64_t tdefPage) {
   Forget();
   m_tdefPage = tdefPage;
-  const ByteView page(engine.m_pPageBuf, geometry.pageSize);
-
   if (tdefPage < 0 || !ReadPageOfType(engine, geometry, static_cast<uint64_t>(tdefPage), jet::kDefinitionPage)) return;
   uint32_t mapField = 0;
-  if (!page.u32(geometry.ownedMapOffset, mapField)) return;
-  const unsigned rowIndex = mapField & jet::kOwnedMapRowBits;
-  if (!ReadPageOfType(engine, geometry, mapField >> jet::kOwnedMapPageShift, jet::kDataPage)) return;
+  if (!ByteView(engine.m_pPageBuf, geometry.pageSize).u32(geometry.ownedMapOffset, mapField) || mapField == 0) return;
 
-  // The map is one row of that data page, neither moved nor deleted; rows run from
-  // their offset entry to the start of the row before them (row 0 to the end of the
-  // page).
+  m_owned.assign(engine.m_nPageCount + 1, false);
+  const char16_t* damage = nullptr;
+  if (!ReadMap(engine, geometry, mapField)) {
+    damage = kMapUnreadable;
+  } else if (!AgreesWithOwnerScan(engine, tdefPage)) {
+    damage = kMapNotUsed;
+  }
+  m_readable = damage == nullptr;
+  if (damage) {
+    m_owned.clear();
+    engine.m_damageLog.Tell(engine, text::Format(damage, tdefPage));
+  }
+}
+
+// The map is one row of a data page, neither moved nor deleted; rows run from their
+// offset entry to the start of the row before them (row 0 to the end of the page).
+bool OwnedPagesMap::ReadMap(MdbParent& engine, const PageGeometry& geometry, uint32_t mapField) {
+  const ByteView page(engine.m_pPageBuf, geometry.pageSize);
+  const unsigned rowIndex = mapField & jet::kOwnedMapRowBits;
+  if (!ReadPageOfType(engine, geometry, mapField >> jet::kOwnedMapPageShift, jet::kDataPage)) return false;
   uint16_t rowCount = 0, entry = 0, endEntry = 0;
-  if (!page.u16(geometry.rowCountOffset, rowCount) || rowIndex >= rowCount) return;
-  if (!page.u16(geometry.rowTableOffset + 2 * rowIndex, entry) || (entry & jet::kRowFlags)) return;
+  if (!page.u16(geometry.rowCountOffset, rowCount) || rowIndex >= rowCount) return false;
+  if (!page.u16(geometry.rowTableOffset + 2 * rowIndex, entry) || (entry & jet::kRowFlags)) return false;
   size_t end = geometry.pageSize;
   if (rowIndex > 0) {
-    if (!page.u16(geometry.rowTableOffset + 2 * (rowIndex - 1), endEntry)) return;
+    if (!page.u16(geometry.rowTableOffset + 2 * (rowIndex - 1), endEntry)) return false;
     end = endEntry & jet::kRowOffsetBits;
   }
   const size_t start = entry & jet::kRowOffsetBits;
-  if (start >= end) return;
+  if (start >= end) return false;
   ByteView inPage = page.sub(start, end - start);
-  if (inPage.empty()) return;
+  if (inPage.empty()) return false;
   // The paged form reads further pages into the page buffer: keep the row apart.
   std::vector<uint8_t> rowBytes(inPage.data(), inPage.data() + inPage.size());
   ByteView row(rowBytes.data(), rowBytes.size());
-
-  m_owned.assign(engine.m_nPageCount + 1, false);
-  bool read = false;
   switch (row.u8or(0, 0xFF)) {
-    case jet::kInlineUsageMap: read = ReadInlineMap(row); break;
-    case jet::kPagedUsageMap: read = ReadPagedMap(engine, geometry, row); break;
-    default: break;
+    case jet::kInlineUsageMap: return ReadInlineMap(row);
+    case jet::kPagedUsageMap: return ReadPagedMap(engine, geometry, row);
+    default: return false;
   }
-  if (read && !AgreesWithOwnerScan(engine, tdefPage)) {
-    read = false;
-    engine.m_damageLog.Tell(engine, text::Format(kMapNotUsed, tdefPage));
-  }
-  m_readable = read;
-  if (!read) m_owned.clear();
 }
 
-// Access lists a table's live data pages in its map and leaves freed ones naming
-// the table, so a sound map lists only data pages and a fair share of those that
-// name the table. A damaged one (a reference zeroed, a first page changed) lists
-// none of them, or pages of other kinds; then the owner field alone decides.
+// Access lists a table's live data pages in its map and leaves the pages it freed
+// naming the table, so however few of those pages a map lists, it is sound when
+// each page it lists is a data page naming the table (or blank: the file may have
+// been extended past what was written). A damaged map (a reference zeroed, a first
+// page changed, bits flipped) lists pages of another kind or owner, or none of the
+// pages that name the table; then the owner field alone decides.
 bool OwnedPagesMap::AgreesWithOwnerScan(const MdbParent& engine, int64_t tdefPage) const {
   const std::vector<int>& owners = engine.m_vecPageOwner;
-  uint64_t named = 0, namedAndListed = 0;
+  if (!m_owned.empty() && m_owned[0]) return false;  // the header page is nobody's
+  bool namesTable = false, listsTable = false;
   for (size_t page = 1; page < owners.size(); ++page) {
-    if (owners[page] != tdefPage) continue;
-    ++named;
-    if (page < m_owned.size() && m_owned[page]) ++namedAndListed;
-  }
-  for (size_t page = 0; page < m_owned.size() && page < owners.size(); ++page) {
+    const bool listed = page < m_owned.size() && m_owned[page];
+    const bool named = owners[page] == tdefPage;
+    namesTable = namesTable || named;
+    if (!listed) continue;
     const uint8_t type = engine.m_pageCensus.TypeOf(page);
     // A blank page, or one the scan could not read, says nothing against the map.
-    if (m_owned[page] && type != jet::kBlankPage && type != jet::kDataPage) return false;
+    if (type == jet::kBlankPage) continue;
+    if (type != jet::kDataPage || !named) return false;
+    listsTable = true;
   }
-  return named == 0 || namedAndListed * kFairShare >= named;
+  return listsTable || !namesTable;
 }
 
 // The first page the map covers, then one bit per page.

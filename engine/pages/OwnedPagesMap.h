@@ -1,8 +1,9 @@
 #pragma once
 // The pages a table owns, as the owned-pages usage map of its definition lists
 // them. Access does not clear a data page it frees, so the page still names its old
-// table; only this map tells such a stale page from a live one. A map that does not
-// agree with the pages the scan found is not used.
+// table; only this map tells such a stale page from a live one. A map that cannot be
+// read, or does not agree with the pages the scan found, is not used, and the log
+// says so.
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,9 @@ class OwnedPagesMap {
   void Load(MdbParent& engine, const PageGeometry& geometry, int64_t tdefPage);
 
  private:
+  // Marks the pages listed by the map that the definition's field names; false when
+  // the map cannot be read.
+  bool ReadMap(MdbParent& engine, const PageGeometry& geometry, uint32_t mapField);
   bool ReadInlineMap(ByteView row);
   bool ReadPagedMap(MdbParent& engine, const PageGeometry& geometry, ByteView row);
   void Mark(uint64_t page);

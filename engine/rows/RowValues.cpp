@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/CrackedRow.h"
 #include "engine/MdbParent.h"
 #include "engine/pages/SharedFile.h"
+#include "engine/rows/DeletedRowValues.h"
 
 namespace {
 
@@ -53,6 +55,11 @@ MdbFieldValue* ReadRowOnPageShared(MdbParent& engine, const PageGeometry& pages,
     return nullptr;
   }
   MdbFieldValue* values = engine.CrackRow(slot.start, slot.end);
+  if (values && deleted && !DeletedRowValuesFit(engine, values)) {
+    CrackedRow(engine, values).Release();
+    ++engine.m_nSkippedDeletedRows;
+    return nullptr;
+  }
   if (values && deleted) values[0].deleted = 1;
   return values;
 }

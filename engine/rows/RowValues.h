@@ -18,8 +18,9 @@ using DeletedRowTest = bool (*)(MdbParent& engine, ByteView page, const RowSlot&
 // ReadRowOnPage on the current data page: a row number the directory cannot hold
 // is refused before the page is read (a damaged row count can ask for tens of
 // thousands of them); a pointer slot is no row; a deleted row, or any row on a page its table gave up,
-// is recovered only when it passes the test, and then carries the deleted mark.
-// A deleted slot that holds bytes and fails the test counts in m_nSkippedDeletedRows.
+// is recovered only when its bytes pass the test and its values can be a row's
+// (DeletedRowValuesFit), and then carries the deleted mark. A deleted slot that
+// holds bytes and fails either counts in m_nSkippedDeletedRows.
 MdbFieldValue* ReadRowOnPageShared(MdbParent& engine, const PageGeometry& pages, int row, DeletedRowTest fits);
 
 // The zeroed value array of a row of the loaded definition, RowValueCount() values

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "platform/core/WideText.h"
 #include "tests/engine/ScanFixture.h"
 #include "tests/support/DamagedCopy.h"
@@ -7,8 +10,8 @@
 #include "tests/support/SampleTable.h"
 
 // A table's owned-pages map is used only when it agrees with the pages that name
-// the table: a damaged map that would mark every row deleted is set aside, the owner
-// field alone decides, and the log says which table lost its map.
+// the table: a damaged map is set aside, the owner field alone decides, and the log
+// says which table lost its map.
 namespace {
 
 template <class Generation>
@@ -32,6 +35,13 @@ class OwnedMapAgreement : public ::testing::Test {
     for (int64_t n = 1; file.engine().SeekDataPage(table, n); ++n) {
     }
     return file.engine().m_damageLog.notes();
+  }
+
+  // Rewrites the table's inline map to list these pages.
+  static void ListInMap(SyntheticFile& file, const SampleTable& table, const std::vector<int>& pages) {
+    const int first = pages.empty() ? table.dataPages.front() : *std::min_element(pages.begin(), pages.end());
+    const std::vector<uint8_t> row = TdefBuilder::InlineMapRow(static_cast<uint32_t>(first), pages, 64);
+    file.PutBytes(table.mapPage, Generation::kPageSize - row.size(), row);
   }
 
   static std::u16string MapNotUsed(int table) {
@@ -58,24 +68,50 @@ TYPED_TEST(OwnedMapAgreement, OneZeroedReferenceLosesNoRow) {
   }
 }
 
-// A sound map lists every live page of its table; one that lists less than a
-// quarter of the pages naming the table is not believed.
-TYPED_TEST(OwnedMapAgreement, AMapListingTooFewOfTheTablesPagesIsNotUsed) {
-  struct Case {
-    size_t listed;
-    size_t rowsBack;  // each page holds 10 rows; unlisted pages read as given up
-  };
-  for (const Case& c : {Case{8, 80}, Case{2, 20}, Case{1, 80}, Case{0, 80}}) {
-    SCOPED_TRACE(testing::Message() << c.listed << " of 8 pages listed");
+// Access lists only a table's live pages in its map and leaves the pages it freed
+// naming the table: however few of those a map lists, the pages it leaves out
+// read as given up. Each page holds 10 rows.
+TYPED_TEST(OwnedMapAgreement, ASoundMapDecidesHoweverFewOfTheTablesPagesItLists) {
+  for (size_t listed : {8, 2, 1}) {
+    SCOPED_TRACE(testing::Message() << listed << " of 8 pages listed");
     SyntheticFile synthetic = TypeParam::File();
     const SampleTable table = SampleTable::AddTo(synthetic, {.rows = 80});
-    SyntheticFile damaged = synthetic;
-    const std::vector<int> listed(table.dataPages.begin(), table.dataPages.begin() + static_cast<std::ptrdiff_t>(c.listed));
-    const std::vector<uint8_t> row = TdefBuilder::InlineMapRow(static_cast<uint32_t>(table.dataPages.front()), listed, 64);
-    damaged.PutBytes(table.mapPage, TypeParam::kPageSize - row.size(), row);
+    const std::vector<int> pages(table.dataPages.begin(), table.dataPages.begin() + static_cast<std::ptrdiff_t>(listed));
+    SyntheticFile mapped = synthetic;
+    this->ListInMap(mapped, table, pages);
 
-    EXPECT_EQ(this->RowsBack(synthetic, table, damaged.Bytes()), c.rowsBack);
-    const bool setAside = c.rowsBack == 80 && c.listed < 8;
-    EXPECT_EQ(this->WalkNotes(damaged.Bytes(), table.tdefPage).size(), setAside ? 1u : 0u);
+    EXPECT_EQ(this->RowsBack(synthetic, table, mapped.Bytes()), 10 * listed);
+    EXPECT_TRUE(this->WalkNotes(mapped.Bytes(), table.tdefPage).empty());
+  }
+}
+
+// A map that lists a page which is no data page of its table, or none of the pages
+// naming it, is damaged: the owner field alone decides, and the log says so. A
+// blank page says nothing against a map.
+TYPED_TEST(OwnedMapAgreement, AMapListingWhatIsNotTheTablesIsNotUsed) {
+  struct Case {
+    const char* what;
+    std::function<std::vector<int>(const SampleTable&, int blank)> pages;
+    bool used;
+  };
+  const Case cases[] = {
+      {"none of its pages", [](const SampleTable&, int) { return std::vector<int>{}; }, false},
+      {"its definition page", [](const SampleTable& t, int) { return std::vector<int>{t.tdefPage, t.dataPages[0]}; },
+       false},
+      {"a data page of another owner",
+       [](const SampleTable& t, int) { return std::vector<int>{t.dataPages[0], t.mapPage}; }, false},
+      {"a blank page", [](const SampleTable& t, int blank) { return std::vector<int>{t.dataPages[0], blank}; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SyntheticFile synthetic = TypeParam::File();
+    const SampleTable table = SampleTable::AddTo(synthetic, {.rows = 80});
+    const int blank = synthetic.AddPage();
+    SyntheticFile mapped = synthetic;
+    this->ListInMap(mapped, table, c.pages(table, blank));
+
+    EXPECT_EQ(this->RowsBack(synthetic, table, mapped.Bytes()), c.used ? 10u : 80u);
+    EXPECT_EQ(this->WalkNotes(mapped.Bytes(), table.tdefPage),
+              c.used ? std::vector<std::u16string>{} : std::vector<std::u16string>{this->MapNotUsed(table.tdefPage)});
   }
 }

@@ -182,3 +182,51 @@ TYPED_TEST(RowSlots, ADeletedSlotWithoutBytesIsNoRowAndNotCounted) {
   EXPECT_EQ(f.engine().m_nSkippedDeletedRows, 0u);
   EXPECT_TRUE(f.Read(page, 1));
 }
+
+// A table whose columns all have fixed lengths stores each row as its column count,
+// its fixed bytes and its null bitmap, without a variable count: a deleted row of
+// it is recovered like any other, and one too short for its fixed bytes is not.
+TYPED_TEST(RowSlots, RowsOfATableWithoutVariableColumns) {
+  RowBuilder table = TypeParam::Rows();  // Long Integer, Currency, Integer, Single, Yes/No
+  table.Fixed(4, 4).Fixed(5, 8).Fixed(3, 2).Fixed(6, 4).Fixed(1, 0);
+  const auto row = [&](uint32_t id) {
+    return table.Row({RowBuilder::U32(id), RowBuilder::U64(id * 10000), RowBuilder::U16(3), RowBuilder::U32(0x3F800000),
+                      RowBuilder::Yes()});
+  };
+  const Bytes whole = row(0xFF000002);  // its last fixed byte, 0xFF, is no variable count
+  const Bytes cut(whole.begin(), whole.begin() + 6);
+
+  RowFile<TypeParam> f(table);
+  const int page = f.AddPage({row(1), whole, cut});
+  Flag(f, page, 1, kDeleted);
+  Flag(f, page, 2, kDeleted);
+  f.Open();
+  const CrackedRow live = f.Read(page, 0), deleted = f.Read(page, 1);
+  ASSERT_TRUE(live);
+  ASSERT_TRUE(deleted);
+  EXPECT_EQ(deleted[0].deleted, 1);
+  EXPECT_EQ(ValueBytes(deleted, 0), RowBuilder::U32(0xFF000002));
+  EXPECT_EQ(ValueBytes(deleted, 3), RowBuilder::U32(0x3F800000));
+  EXPECT_EQ(deleted[4].isNull, 0) << "the Yes/No bit after the fixed bytes";
+  EXPECT_FALSE(f.Read(page, 2)) << "fixed bytes reaching past the row";
+  EXPECT_EQ(f.engine().m_nSkippedDeletedRows, 1u);
+}
+
+// Live rows of such a table are read wherever they lie, up to the top of a full page
+// (where a last fixed byte above the row's end would be a variable count beyond it).
+TYPED_TEST(RowSlots, LiveRowsOfATableWithoutVariableColumnsFillAPage) {
+  RowBuilder table = TypeParam::Rows();
+  table.Fixed(4, 4).Fixed(8, 8).Fixed(4, 4);
+  std::vector<Bytes> rows;
+  const size_t length = table.Row({RowBuilder::U32(0), RowBuilder::U64(0), RowBuilder::U32(0)}).size();
+  const size_t fit = (TypeParam::kPageSize - table.RowEntryAt(0)) / (length + 2);
+  for (uint32_t i = 0; i < fit; ++i) rows.push_back(table.Row({RowBuilder::U32(i), RowBuilder::U64(i), RowBuilder::U32(0xFF000000 | i)}));
+  RowFile<TypeParam> f(table);
+  const int page = f.AddPage(rows);
+  f.Open();
+  for (int r = 0; r < static_cast<int>(fit); ++r) {
+    const CrackedRow read = f.Read(page, r);
+    ASSERT_TRUE(read) << "row " << r;
+    EXPECT_EQ(ValueBytes(read, 2), RowBuilder::U32(0xFF000000 | static_cast<uint32_t>(r)));
+  }
+}

@@ -6,7 +6,7 @@
 
 // Access leaves a freed data page naming its old table; the table's owned-pages map
 // tells such a page apart, and the walk reports it as stale so its rows read as
-// deleted. A map that cannot be read judges nothing.
+// deleted. A map that cannot be read judges nothing, and the log says it was lost.
 namespace {
 
 template <class Generation>
@@ -38,8 +38,12 @@ class StaleDataPages : public ::testing::Test {
       EXPECT_EQ(engine.m_pPageBuf[0], 1);
       EXPECT_EQ(engine.m_nPageRows, engine.m_nCurPage);
     }
+    m_notes = engine.m_damageLog.notes();
     return stale;
   }
+
+  // What the last walk told the log.
+  std::vector<std::u16string> m_notes;
 };
 TYPED_TEST_SUITE(StaleDataPages, BothGenerations);
 
@@ -119,7 +123,14 @@ TYPED_TEST(StaleDataPages, MapsThatCannotBeReadJudgeNothing) {
          return TdefBuilder::MapField(TdefBuilder::AddMapPage(f, {row}), 0);
        }},
   };
-  for (const Case& c : cases) EXPECT_TRUE(this->Walk(c.map).empty()) << c.what;
+  // A definition that names no map has none to judge; one whose map cannot be read
+  // has lost it, and the log says so.
+  const std::vector<std::u16string> unreadable = {u"The usage map of the table at page 1 cannot be read and was not used."};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(this->Walk(c.map).empty());
+    EXPECT_EQ(this->m_notes, std::string(c.what) == "no map" ? std::vector<std::u16string>{} : unreadable);
+  }
 }
 
 // The relationship listing starts its walk by writing the table into the engine:

@@ -148,6 +148,13 @@ RowBuilder::Bytes RowBuilder::Jet4Row(const std::vector<Value>& values, uint16_t
 
 RowBuilder::Bytes RowBuilder::Jet3Row(const std::vector<Value>& values, uint16_t stored) const {
   const RowParts parts = SplitRow(m_columns, values, stored);
+  const bool tableHasVariable = std::any_of(m_columns.begin(), m_columns.end(), [](const Column& c) { return !c.fixed; });
+  if (!tableHasVariable) {
+    Bytes row{static_cast<uint8_t>(stored)};
+    row.insert(row.end(), parts.fixedArea.begin(), parts.fixedArea.end());
+    row.insert(row.end(), parts.bitmap.begin(), parts.bitmap.end());
+    return row;
+  }
   const size_t dataStart = 1 + parts.fixedArea.size();
   const size_t entries = parts.variable.size() + 1;
   // The jump table's size follows from the row's length, which includes it.

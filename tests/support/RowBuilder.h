@@ -19,9 +19,10 @@
 // Row layouts. Jet 4: u16 column count C, the fixed-data area, the variable data,
 // then (tables with variable columns only) the u16 offsets o(V) .. o(0) from the row
 // start, u16 V, and the null bitmap of (C - 1) / 8 + 1 bytes at the row end. Jet 3:
-// a byte C, the fixed area, the variable data, the byte offsets o(V) .. o(0) modulo
-// 256, the jump table (one byte per further 256 bytes of row: the first offset
-// entry at or beyond that boundary, 0xFF when none), a byte V and the bitmap.
+// a byte C, the fixed area, then (tables with variable columns only) the variable
+// data, the byte offsets o(V) .. o(0) modulo 256, the jump table (one byte per
+// further 256 bytes of row: the first offset entry at or beyond that boundary, 0xFF
+// when none) and a byte V, and the bitmap.
 #include <cstdint>
 #include <optional>
 #include <string_view>
