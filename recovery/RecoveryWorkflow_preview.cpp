@@ -14,7 +14,7 @@ constexpr int kMaxRecordColumns = 256;
 constexpr char16_t kDeletedRecordMark[] = u"Deleted Record";
 constexpr char16_t kDeletedRecordsSkipped[] = u"%llu deleted records of Table \" %s \" were not readable and were skipped ";
 
-// A row whose every cell reads like this is not shown.
+// A deleted row whose every cell reads like this is not shown.
 bool IsEmptyCell(const std::u16string& text) { return text.empty() || text == u" " || text == u"False"; }
 
 }  // namespace
@@ -142,8 +142,9 @@ void RecoveryWorkflow::FillRecordList() {
         SetRecordSubItem(static_cast<int>(index), std::min(columns, kMaxRecordColumns), kDeletedRecordMark);
       }
 
-      // 4.8
-      const bool shown = empty != columns;
+      // 4.8 A live row is shown whatever its values, as Save stores it; a deleted
+      // row whose every cell is empty is not.
+      const bool shown = !deleted || empty != columns;
       if (!shown) {
         list.DeleteItem(static_cast<int>(index));
         --index;

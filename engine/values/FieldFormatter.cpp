@@ -132,7 +132,10 @@ std::u16string TypeText(MdbParent& engine, const FormatterRules& rules, const Co
       if (present && value.length >= 17) return FormatNumericValue(bytes, column.scale);
       break;
     case jet::kTypeAttachment:
-      if (present) return u"Attachement";
+      // The row holds the key of its rows in a hidden table: the new database keeps
+      // it, so that those rows still find their owner.
+      if (present && mode != FormatInsert) return u"Attachement";
+      if (present && value.length == 4) return text::Number(static_cast<int32_t>(bytes.u32or(0, 0)));
       break;
     case jet::kTypeBigInt:
       if (present && value.length == 8) {

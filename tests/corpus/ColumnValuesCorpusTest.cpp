@@ -84,8 +84,8 @@ TEST(ColumnValuesCorpus, ExtendedDateTimeReadsAsTheDateItStores) {
   const TableText table = ReadTable("V2019/extDateTestV2019.accdb", u"Table1");
   const std::map<std::u16string, std::u16string> expected = {
       {u"1", u"06/17/2020"},          {u"2", u"06/14/2021"},          {u"3", u"06/14/2021 12:45:00"},
-      {u"4", u"06/14/2021 01:45:00"}, {u"5", u" "},                   {u"6", u"06/14/2021 22:45:12"},
-      {u"7", u"06/14/1765 12:45:00"}, {u"8", u"06/14/0100 12:45:00"}, {u"9", u"06/14/1265 12:45:00"},
+      {u"4", u"06/14/2021 01:45:00"}, {u"5", u" "},                   {u"6", u"06/14/2021 22:45:12.3456789"},
+      {u"7", u"06/14/1765 12:45:00"}, {u"8", u"06/14/0100 12:45:00.1234567"}, {u"9", u"06/14/1265 12:45:00"},
   };
   ASSERT_EQ(table.rows.size(), expected.size());
   for (size_t r = 0; r < table.rows.size(); ++r) {

@@ -63,20 +63,12 @@ inline const std::vector<KnownError>& KnownErrors() {
   return errors;
 }
 
-// Why a column's values are not compared: a known error of the reference, or the
-// column's type; null when they are.
-// `listed` tells whether the list names the column (it must then still differ) or
-// its type does.
-inline const char* KnownErrorOf(const std::string& file, const std::string& table, const std::string& column,
-                                uint8_t type, bool& listed) {
-  static const char kComplex[] =
-      "a complex column (attachments, multiple values, version history) keeps only a key to hidden tables in "
-      "the row: mdbtools exports the key, the engine its marker text \"Attachement\"";
-  listed = true;
+// Why a column's values are not compared (a known error of the reference); null
+// when they are.
+inline const char* KnownErrorOf(const std::string& file, const std::string& table, const std::string& column) {
   for (const KnownError& e : KnownErrors())
     if (file == e.file && table == e.table && column == e.column) return e.why;
-  listed = false;
-  return type == 18 ? kComplex : nullptr;
+  return nullptr;
 }
 
 // mdbtools ends a Binary value at its first zero byte: ours, cut there, for the
@@ -184,10 +176,9 @@ inline std::vector<std::string> Compare(const std::string& file, const std::stri
     for (const auto& row : ours) ourColumn.push_back(row[c]);
     for (const auto& row : theirs) theirColumn.push_back(row[c]);
     ColumnDifference(ourColumn, theirColumn, onlyOurs, onlyTheirs);
-    bool listed = false;
-    if (const char* why = KnownErrorOf(file, table, columns[c].name, columns[c].type, listed)) {
+    if (const char* why = KnownErrorOf(file, table, columns[c].name)) {
       known.push_back(file + " " + table + "." + columns[c].name + ": " + why);
-      if (listed && onlyOurs.empty() && onlyTheirs.empty())
+      if (onlyOurs.empty() && onlyTheirs.empty())
         differences.push_back("column " + columns[c].name + ": named as a reference error, but the values agree");
       for (auto& row : ours) row[c] = "(not compared)";
       for (auto& row : theirs) row[c] = "(not compared)";
