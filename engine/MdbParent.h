@@ -2,6 +2,7 @@
 // The engine interface: the 50 operations the main frame and the engines call, in
 // their fixed order, and the whole engine state, which both file generations share.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -107,7 +108,8 @@ class MdbParent {
   // The values of a cracked row: one per column of the header or the list,
   // whichever holds more.
   size_t RowValueCount() const;
-  // A loaded column's type byte; 0 for a column the list does not hold.
+  // A loaded column's type byte (a calculated column's: its result's type); 0 for a
+  // column the list does not hold.
   uint8_t ColumnType(size_t column) const;
   // A loaded column's name as the definition gave it (or its replacement);
   // column < LoadedColumnCount().
@@ -173,6 +175,10 @@ class MdbParent {
 
   // The blocks of the rows CrackRow made (FreeBuffer gives them back).
   RowBlocks m_rowBlocks;
+
+  // The result types of calculated columns, by table-definition page and column name,
+  // as the tables' properties give them: read from the catalog once per table.
+  std::map<int, std::map<std::u16string, uint8_t>> m_calculatedResults;
 
  protected:
   // Which header and column list the engine loads its definitions into.

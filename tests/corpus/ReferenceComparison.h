@@ -27,7 +27,8 @@ struct KnownError {
 };
 
 // Where mdb-export (mdbtools 1.0) does not give the value the file holds, or gives
-// something else than the value.
+// something else than the value. Calculated columns are compared with the values
+// decoded from their stored bytes instead (CalculatedReference.h).
 inline const std::vector<KnownError>& KnownErrors() {
   static const char kBigInt[] = "mdbtools cannot read the BigInt type (0x13) and exports every value as null";
   static const char kExtDate[] =
@@ -35,30 +36,16 @@ inline const std::vector<KnownError>& KnownErrors() {
   static const char kOldDate[] = "mdbtools turns dates before March 1900 into impossible ones (\"1900-01-00\")";
   static const char kUnknown[] = "mdbtools exports the column types it does not know (0x46, 0x47) as null";
   static const char kBeyondBmp[] = "mdbtools writes each character beyond the Basic Multilingual Plane as \"??\"";
-  static const char kCalculated[] =
-      "mdbtools reads a calculated column's stored bytes as the value, without their 20-byte prefix";
   static const std::vector<KnownError> errors{
       {"V2016/bigint-V2016.accdb", "Table", "Numeric", kBigInt},
       {"V2019/extDateTestV2019.accdb", "Table1", "DateExt", kExtDate},
       {"V2019/extDateTestV2019.accdb", "Table1", "DateNormal", kOldDate},
-      {"V2019/extDateTestV2019.accdb", "Table1", "DateNormalCalc", kCalculated},
       {"V2007/oldDatesV2007.accdb", "Table1", "DateField", kOldDate},
       {"V2007/unsupportedFieldsTestV2007.accdb", "Test", "UnknownVar", kUnknown},
       {"V2007/unsupportedFieldsTestV2007.accdb", "Test", "UnknownFix", kUnknown},
       {"V2007/unsupportedFieldsTestV2007.accdb", "f_3A10F39A50E2459E86B84E69EA5F753E_UnknownComplex", "Value",
        kUnknown},
       {"V2010/testEmoticonsV2010.accdb", "data", "data", kBeyondBmp},
-      {"V2010/calcFieldTestV2010.accdb", "Table1", "LastFirst", kCalculated},
-      {"V2010/calcFieldTestV2010.accdb", "Table1", "LastFirstLen", kCalculated},
-      {"V2010/calcFieldTestV2010.accdb", "Table1", "MonthlySalary", kCalculated},
-      {"V2010/calcFieldTestV2010.accdb", "Table1", "IsRich", kCalculated},
-      {"V2010/calcFieldTestV2010.accdb", "Table1", "AllNames", kCalculated},
-      {"V2010/calcFieldTestV2010.accdb", "Table1", "WeeklySalary", kCalculated},
-      {"V2010/calcFieldTestV2010.accdb", "Table1", "SalaryTest", kCalculated},
-      {"V2010/calcFieldTestV2010.accdb", "Table1", "BoolTest", kCalculated},
-      {"V2010/calcFieldTestV2010.accdb", "Table1", "DecimalTest", kCalculated},
-      {"V2010/calcFieldTestV2010.accdb", "Table1", "FloatTest", kCalculated},
-      {"V2010/calcFieldTestV2010.accdb", "Table1", "BigNumTest", kCalculated},
   };
   return errors;
 }
