@@ -2,10 +2,10 @@
 // The engine interface: the 50 operations the main frame and the engines call, in
 // their fixed order, and the whole engine state, which both file generations share.
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "engine/definitions/CalculatedColumns.h"
 #include "engine/jet3/Jet3LogicalIndexEntry.h"
 #include "engine/jet3/Jet3TableHeader.h"
 #include "engine/jet4/Jet4LogicalIndexEntry.h"
@@ -176,9 +176,8 @@ class MdbParent {
   // The blocks of the rows CrackRow made (FreeBuffer gives them back).
   RowBlocks m_rowBlocks;
 
-  // The result types of calculated columns, by table-definition page and column name,
-  // as the tables' properties give them: read from the catalog once per table.
-  std::map<int, std::map<std::u16string, uint8_t>> m_calculatedResults;
+  // The result types of calculated columns, as the tables' properties give them.
+  CalculatedResults m_calculatedResults;
 
  protected:
   // Which header and column list the engine loads its definitions into.

@@ -60,36 +60,35 @@ bool ReadName(ByteView bytes, size_t& at, std::u16string& name) {
   return true;
 }
 
-// The properties block of the table at tdefPage, from its catalog row; empty when
-// the catalog or the row cannot be read.
-std::vector<uint8_t> ReadPropertiesBlock(MdbParent& engine, int tdefPage) {
-  std::vector<uint8_t> block;
-  if (!engine.LoadTableDefinition(jet::kCatalogPage)) return block;
+// The result types that the properties of every table listed in the catalog give,
+// by definition page: one walk over the catalog's rows, whatever the number of tables.
+std::map<int, std::map<std::u16string, uint8_t>> ReadCatalogResultTypes(MdbParent& engine) {
+  std::map<int, std::map<std::u16string, uint8_t>> tables;
+  if (!engine.LoadTableDefinition(jet::kCatalogPage)) return tables;
   int id = -1, properties = -1;
   for (size_t c = 0; c < engine.ReadableColumnCount(); ++c) {
     if (engine.LoadedColumnName(c) == kIdColumn) id = static_cast<int>(c);
     if (engine.LoadedColumnName(c) == kPropertiesColumn) properties = static_cast<int>(c);
   }
-  if (id < 0 || properties < 0 || engine.ColumnType(static_cast<size_t>(properties)) != jet::kTypeOle) return block;
-  for (int64_t ordinal = 1; block.empty() && engine.SeekDataPage(jet::kCatalogPage, ordinal); ++ordinal) {
+  if (id < 0 || properties < 0 || engine.ColumnType(static_cast<size_t>(properties)) != jet::kTypeOle) return tables;
+  for (int64_t ordinal = 1; engine.SeekDataPage(jet::kCatalogPage, ordinal); ++ordinal) {
     for (int r = 0; r < engine.m_nPageRows; ++r) {
       const CrackedRow row = CrackedRow::Read(engine, r);
       if (!row || row.deleted()) continue;
       const std::u16string rowId = engine.FormatFieldValue(id, row.values(), engine.m_nCurPage, FormatPreview);
-      if ((static_cast<uint32_t>(text::ToInt(rowId)) & kIdPageBits) != static_cast<uint32_t>(tdefPage)) continue;
       engine.FormatFieldValue(properties, row.values(), engine.m_nCurPage, FormatInsert);
       const MdbFieldValue& value = row[static_cast<size_t>(properties)];
-      if (value.data && value.offset >= 0 && value.length > value.offset)
-        block.assign(value.data + value.offset, value.data + value.length);
-      break;
+      if (!value.data || value.offset < 0 || value.length <= value.offset) continue;
+      const ByteView block(value.data + value.offset, static_cast<size_t>(value.length - value.offset));
+      std::map<std::u16string, uint8_t> types = ColumnResultTypes(block);
+      if (!types.empty()) tables[static_cast<int>(static_cast<uint32_t>(text::ToInt(rowId)) & kIdPageBits)] = types;
     }
   }
-  return block;
+  return tables;
 }
 
-// The result types the table's properties give, read with the engine's loaded
-// definition and walk put back as they were.
-std::map<std::u16string, uint8_t> ReadResultTypes(MdbParent& engine, int tdefPage) {
+// The same, read with the engine's loaded definition and walk put back as they were.
+std::map<int, std::map<std::u16string, uint8_t>> ReadResultTypes(MdbParent& engine) {
   const Jet4TableHeader header = engine.m_hdr4;
   std::vector<MdbColumn4> columns = engine.m_vecColumns4;
   const uint16_t pageRows = engine.m_nPageRows;
@@ -99,7 +98,7 @@ std::map<std::u16string, uint8_t> ReadResultTypes(MdbParent& engine, int tdefPag
   const uint64_t skippedDeletedRows = engine.m_nSkippedDeletedRows;
   engine.m_bLoadIndexes = 0;
 
-  const std::vector<uint8_t> block = ReadPropertiesBlock(engine, tdefPage);
+  std::map<int, std::map<std::u16string, uint8_t>> tables = ReadCatalogResultTypes(engine);
 
   engine.m_hdr4 = header;
   engine.m_vecColumns4 = std::move(columns);
@@ -108,7 +107,7 @@ std::map<std::u16string, uint8_t> ReadResultTypes(MdbParent& engine, int tdefPag
   engine.m_nWalkTdef = walkTable;
   engine.m_bLoadIndexes = loadIndexes;
   engine.m_nSkippedDeletedRows = skippedDeletedRows;
-  return ColumnResultTypes(ByteView(block.data(), block.size()));
+  return tables;
 }
 
 }  // namespace
@@ -142,7 +141,7 @@ std::map<std::u16string, uint8_t> ColumnResultTypes(ByteView properties) {
       const uint16_t nameIndex = chunk.u16or(entry + 4, UINT16_MAX);
       uint8_t value = 0;
       if (nameIndex < names.size() && names[nameIndex] == kResultType && chunk.u16or(entry + 6, 0) >= 1 &&
-          entry + kEntryValueAt < entry + entryLength && chunk.u8(entry + kEntryValueAt, value))
+          entryLength > kEntryValueAt && chunk.u8(entry + kEntryValueAt, value))
         types[owner] = value;
     }
   }
@@ -157,13 +156,18 @@ void LearnCalculatedResults(MdbParent& engine, int tdefPage) {
   }
   // The catalog's own columns are never calculated: reading it must not read it again.
   if (!any || tdefPage == jet::kCatalogPage) return;
-  auto known = engine.m_calculatedResults.find(tdefPage);
-  if (known == engine.m_calculatedResults.end())
-    known = engine.m_calculatedResults.emplace(tdefPage, ReadResultTypes(engine, tdefPage)).first;
+  CalculatedResults& results = engine.m_calculatedResults;
+  if (!results.read) {
+    results.read = true;
+    results.byTable = ReadResultTypes(engine);
+  }
+  static const std::map<std::u16string, uint8_t> kNone;
+  const auto table = results.byTable.find(tdefPage);
+  const std::map<std::u16string, uint8_t>& known = table == results.byTable.end() ? kNone : table->second;
   for (MdbColumn4& column : engine.m_vecColumns4) {
     if (!IsCalculated(column.desc)) continue;
-    const auto type = known->second.find(column.name.name);
-    if (type != known->second.end() && IsResultType(type->second))
+    const auto type = known.find(column.name.name);
+    if (type != known.end() && IsResultType(type->second))
       column.resultType = type->second;
     else if (column.desc.type == jet::kTypeText && column.desc.length == 0)
       column.resultType = jet::kTypeMemo;

@@ -12,6 +12,13 @@
 
 class MdbParent;
 
+// What the engine knows of the catalog's properties: the result types of every
+// table's calculated columns, by definition page and column name, read once.
+struct CalculatedResults {
+  bool read = false;
+  std::map<int, std::map<std::u16string, uint8_t>> byTable;
+};
+
 // The "ResultType" of every column the properties block names, by column name. The
 // block: "MR2" and a zero byte, then chunks (u32 length of the whole chunk, u16 kind).
 // A chunk of kind 0x80 lists the property names (u16 byte length, UTF-16 name each);
@@ -22,7 +29,8 @@ class MdbParent;
 std::map<std::u16string, uint8_t> ColumnResultTypes(ByteView properties);
 
 // After a Jet 4 / ACE definition was loaded from tdefPage: each calculated column of it
-// learns the type of its result, from the table's properties (read from the catalog
-// once per table, and kept); without them, a Text column of no length holds a Memo.
-// The engine's loaded definition and walk are as they were before.
+// learns the type of its result, from the table's properties (the catalog is read for
+// them the first time a calculated column is met, in one walk for every table);
+// without them, a Text column of no length holds a Memo. The engine's loaded
+// definition and walk are as they were before.
 void LearnCalculatedResults(MdbParent& engine, int tdefPage);
