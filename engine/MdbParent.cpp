@@ -30,7 +30,8 @@ size_t MdbParent::RowValueCount() const { return std::max<size_t>(HeaderColumnCo
 
 uint8_t MdbParent::ColumnType(size_t column) const {
   if (column >= LoadedColumnCount()) return 0;
-  return LoadsJet3() ? m_vecColumns3[column].desc.type : m_vecColumns4[column].desc.type;
+  auto type = [](const auto& c) { return c.resultType != 0 ? c.resultType : c.desc.type; };
+  return LoadsJet3() ? type(m_vecColumns3[column]) : type(m_vecColumns4[column]);
 }
 
 const std::u16string& MdbParent::LoadedColumnName(size_t column) const {

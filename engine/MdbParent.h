@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/definitions/CalculatedColumns.h"
 #include "engine/jet3/Jet3LogicalIndexEntry.h"
 #include "engine/jet3/Jet3TableHeader.h"
 #include "engine/jet4/Jet4LogicalIndexEntry.h"
@@ -108,7 +109,8 @@ class MdbParent {
   // The values of a cracked row: one per column of the header or the list,
   // whichever holds more.
   size_t RowValueCount() const;
-  // A loaded column's type byte; 0 for a column the list does not hold.
+  // A loaded column's type byte (a calculated column's: its result's type); 0 for a
+  // column the list does not hold.
   uint8_t ColumnType(size_t column) const;
   // A loaded column's name as the definition gave it (or its replacement);
   // column < LoadedColumnCount().
@@ -176,6 +178,9 @@ class MdbParent {
 
   // The blocks of the rows CrackRow made (FreeBuffer gives them back).
   RowBlocks m_rowBlocks;
+
+  // The result types of calculated columns, as the tables' properties give them.
+  CalculatedResults m_calculatedResults;
 
  protected:
   // Which header and column list the engine loads its definitions into.

@@ -16,7 +16,7 @@ constexpr char16_t kDeletedRecordsSkipped[] = u"%llu deleted records of Table \"
 constexpr char16_t kDefinitionNotLoaded[] =
     u"Table \" %s \" cannot be shown: its definition at page %d could not be read ";
 
-// A row whose every cell reads like this is not shown.
+// A deleted row whose every cell reads like this is not shown.
 bool IsEmptyCell(const std::u16string& text) { return text.empty() || text == u" " || text == u"False"; }
 
 }  // namespace
@@ -146,8 +146,9 @@ void RecoveryWorkflow::FillRecordList() {
         SetRecordSubItem(static_cast<int>(index), std::min(columns, kMaxRecordColumns), kDeletedRecordMark);
       }
 
-      // 4.8
-      const bool shown = empty != columns;
+      // 4.8 A live row is shown whatever its values, as Save stores it; a deleted
+      // row whose every cell is empty is not.
+      const bool shown = !deleted || empty != columns;
       if (!shown) {
         list.DeleteItem(static_cast<int>(index));
         --index;

@@ -1,6 +1,5 @@
 // Memo and OLE Object values on 2048-byte long-value pages.
 #include <cstdint>
-#include <limits>
 
 #include "engine/jet3/Mdb3_Info.h"
 #include "engine/values/LongValues.h"
@@ -9,7 +8,6 @@ namespace {
 
 const LongValueLayout kLongValues{
     .pages = jet3::kPages,
-    .oleLimit = std::numeric_limits<uint64_t>::max(),
     .oleHeaderNeedsLowByte = true,
 };
 

@@ -8,7 +8,6 @@ namespace {
 
 const LongValueLayout kLongValues{
     .pages = jet4::kPages,
-    .oleLimit = 50'000'000,
     .oleHeaderNeedsLowByte = false,
 };
 

@@ -1,6 +1,7 @@
 // Table definitions: header, columns, names and the index section.
 #include <algorithm>
 
+#include "engine/definitions/CalculatedColumns.h"
 #include "engine/definitions/ColumnList.h"
 #include "engine/definitions/IndexSection.h"
 #include "engine/definitions/NameRules.h"
@@ -73,7 +74,9 @@ void ReadIndexSection(MdbParent& engine, ByteView definition, uint64_t at, int t
 }  // namespace
 
 bool Mdb_Info::LoadTableDefinition(int page) {
-  return LoadTableDefinitionShared(*this, kDefinitions, page, m_hdr4, m_vecColumns4, ReadIndexSection);
+  if (!LoadTableDefinitionShared(*this, kDefinitions, page, m_hdr4, m_vecColumns4, ReadIndexSection)) return false;
+  LearnCalculatedResults(*this, page);
+  return true;
 }
 
 void Mdb_Info::SortColumnsByNumber() {

@@ -19,7 +19,7 @@ std::u16string Mdb_Info::FormatFieldValue(unsigned column, MdbFieldValue* row, i
   if (!row || column >= m_vecColumns4.size()) return u"";
   const Jet4ColumnDescriptor& desc = m_vecColumns4[column].desc;
   const ColumnFacts facts{
-      .type = static_cast<int8_t>(desc.type),
+      .type = static_cast<int8_t>(ColumnType(column)),
       .scale = desc.scale,
       .calculated = (desc.flags2 & jet4::kCalculatedColumnBits) == jet4::kCalculatedColumnBits,
   };

@@ -15,7 +15,7 @@ const NewDatabaseLayout kJet4Writer{
           const Jet4ColumnDescriptor& desc = engine.m_vecColumns4[c].desc;
           precision = desc.precision;
           scale = desc.scale;
-          return desc.type == jet::kTypeNumeric;
+          return engine.ColumnType(c) == jet::kTypeNumeric;
         },
 };
 

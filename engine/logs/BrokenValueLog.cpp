@@ -12,6 +12,8 @@ namespace {
 // The lines, in the manner of the other log lines; the quotes are part of them.
 constexpr char16_t kValueEndsEarly[] =
     u"Long value of column \" %s \" in Table \" %s \" ends early: %llu of %llu bytes were found ";
+constexpr char16_t kValueGivenUp[] =
+    u"Long value of column \" %s \" in Table \" %s \" could not be kept: its %llu bytes were given up ";
 constexpr char16_t kMoreValuesEndEarly[] = u"%llu more long values in Table \" %s \" end early ";
 
 void Log(MdbParent& engine, const std::u16string& line) {
@@ -21,18 +23,28 @@ void Log(MdbParent& engine, const std::u16string& line) {
 
 }  // namespace
 
-void BrokenValueLog::Note(MdbParent& engine, int column, uint64_t found, uint64_t length) {
-  if (m_judging) return;
+bool BrokenValueLog::First(MdbParent& engine) {
+  if (m_judging) return false;
   if (m_table != engine.m_nWalkTdef) {
     Flush(engine);
     m_table = engine.m_nWalkTdef;
   }
   if (m_named) {
     ++m_unsaid;
-    return;
+    return false;
   }
   m_named = true;
-  Log(engine, text::Format(kValueEndsEarly, engine.GetColumnName(column), ListedTableName(engine, m_table), found, length));
+  return true;
+}
+
+void BrokenValueLog::Note(MdbParent& engine, int column, uint64_t found, uint64_t length) {
+  if (First(engine))
+    Log(engine, text::Format(kValueEndsEarly, engine.GetColumnName(column), ListedTableName(engine, m_table), found, length));
+}
+
+void BrokenValueLog::NoteGivenUp(MdbParent& engine, int column, uint64_t length) {
+  if (First(engine))
+    Log(engine, text::Format(kValueGivenUp, engine.GetColumnName(column), ListedTableName(engine, m_table), length));
 }
 
 void BrokenValueLog::Flush(MdbParent& engine) {

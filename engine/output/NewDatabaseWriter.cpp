@@ -369,8 +369,18 @@ std::u16string SqlTypeNameShared(uint8_t columnType, const char16_t* numericWord
                                            u"text",     u"OleObject", u"Memo"};
   static_assert(std::size(kWords) == jet::kTypeMemo + 1);
   if (columnType < std::size(kWords)) return kWords[columnType];
-  if (columnType == jet::kTypeNumeric) return numericWord;
-  return u"text";
+  switch (columnType) {
+    case jet::kTypeNumeric:
+      return numericWord;
+    case jet::kTypeAttachment:
+      return u"Long";  // the key that ties the row to its hidden table's rows
+    case jet::kTypeBigInt:
+      return u"BigInt";
+    case jet::kTypeExtendedDateTime:
+      return u"date";
+    default:
+      return u"text";
+  }
 }
 
 std::u16string MakeRecoveredFileNameShared(const std::u16string& path) {

@@ -96,9 +96,10 @@ struct RowCounts {
 };
 
 // Step 5.9: one row. A stop while its fields are set leaves it out: half a row would
-// read as a row whose other fields are empty.
+// read as a row whose other fields are empty. A live row is stored even when every
+// value is empty (a row of Nulls and Nos is still a row); a deleted one is not.
 RowResult WriteRow(MdbParent& engine, MdbHost& host, CDaoRecordset& rs, const std::vector<int>& fields,
-                   MdbFieldValue* row) {
+                   MdbFieldValue* row, bool keepEmptyRow) {
   const size_t columns = engine.ReadableColumnCount();
   RowResult result = RowResult::Stored;
   try {
@@ -128,7 +129,7 @@ RowResult WriteRow(MdbParent& engine, MdbHost& host, CDaoRecordset& rs, const st
     }
     // The pending record is abandoned by the next AddNew or by Close.
     if (result != RowResult::Stopped) {
-      if (empty != engine.HeaderColumnCount())
+      if (keepEmptyRow || empty != engine.HeaderColumnCount())
         rs.Update();
       else
         result = RowResult::Empty;
@@ -172,7 +173,7 @@ class DeletedRowsTable {
   void Write(MdbHost& host, MdbFieldValue* row) {
     if (m_state == State::NotMade) Make();
     if (m_state == State::Open) {
-      m_rows.Count(WriteRow(m_engine, host, m_rs, m_fields, row));
+      m_rows.Count(WriteRow(m_engine, host, m_rs, m_fields, row, false));
     } else {
       ++m_rows.refused;
     }
@@ -270,7 +271,7 @@ TableRows WriteTableRows(MdbParent& engine, const NewDatabaseLayout& layout, CDa
         if (host.m_bShowDeleted != 0) deletedRows.Write(host, row);
         continue;
       }
-      RowResult result = WriteRow(engine, host, rs, fields, row);
+      RowResult result = WriteRow(engine, host, rs, fields, row, true);
       if (result == RowResult::BreaksKey && !key.columns.empty() && !outcome.keyBroken) {
         outcome.keyBroken = true;
         result = DropKeyAndStore(host, db, rs, name, key);

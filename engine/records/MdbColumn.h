@@ -8,6 +8,9 @@ template <class Descriptor>
 struct MdbColumn {
   Descriptor desc{};
   MdbColumnName name;
+  // A calculated column's result type (engine/definitions/CalculatedColumns.h): what
+  // its stored value holds, where the descriptor's type says otherwise; 0 for others.
+  uint8_t resultType = 0;
 };
 
 using MdbColumn4 = MdbColumn<Jet4ColumnDescriptor>;

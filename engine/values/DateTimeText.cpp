@@ -103,6 +103,7 @@ std::u16string OleDateText(double value) {
 }
 
 std::u16string ExtendedDateTimeText(ByteView value) {
+  constexpr int kFractionDigits = 7;
   constexpr int64_t kTicksPerSecond = 10000000;
   size_t at = 0;
   int64_t days = 0, ticks = 0;
@@ -111,5 +112,22 @@ std::u16string ExtendedDateTimeText(ByteView value) {
   ++at;
   if (!ReadDigits(value, at, ticks)) return u" ";
   if (ticks >= 86400 * kTicksPerSecond) return u" ";
-  return CalendarText(days, ticks / kTicksPerSecond);
+  // The date alone at midnight, else the date and the time (12/30/1899 included,
+  // where a Date/Time value shows the time alone) and the fraction's seven digits.
+  std::u16string text = CalendarText(days, 0);
+  if (text == u" " || ticks == 0) return text;
+  const int64_t seconds = ticks / kTicksPerSecond, fraction = ticks % kTicksPerSecond;
+  char16_t time[9 + 1 + kFractionDigits];
+  char16_t* end = time;
+  *end++ = u' ';
+  AppendTwoDigits(end, seconds / 3600);
+  *end++ = u':';
+  AppendTwoDigits(end, seconds / 60 % 60);
+  *end++ = u':';
+  AppendTwoDigits(end, seconds % 60);
+  if (fraction != 0) {
+    *end++ = u'.';
+    for (int64_t place = kTicksPerSecond / 10; place > 0; place /= 10) *end++ = static_cast<char16_t>(u'0' + fraction / place % 10);
+  }
+  return text.append(time, end);
 }

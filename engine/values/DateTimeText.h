@@ -18,6 +18,7 @@ std::u16string CalendarText(int64_t dayNumber, int64_t secondsOfDay);
 std::u16string OleDateText(double value);
 
 // An extended date/time value (type 20): ASCII "DDDDDDDDDDDDDDDDDDD:TTTTTTTTTTTTTTTTTTT:P",
-// days since 0001-01-01 and the time of day in 100-nanosecond ticks; the fraction
-// of a second is dropped. " " when malformed.
+// days since 0001-01-01 and the time of day in 100-nanosecond ticks. "MM/DD/YYYY" at
+// midnight, else "MM/DD/YYYY HH:MM:SS" and, when the second has a fraction, its seven
+// digits (".1234567"). " " when malformed.
 std::u16string ExtendedDateTimeText(ByteView value);

@@ -39,6 +39,23 @@ void UnwrapCalculatedValue(MdbParent& engine, MdbFieldValue& value) {
   value.length = static_cast<int32_t>(resultLength);
 }
 
+// A calculated Memo result is a long value: its stored bytes (the prefix and the
+// result) are gathered as an OLE value's are, into the value's own buffer.
+void GatherCalculatedLongValue(MdbParent& engine, unsigned index, MdbFieldValue* row, int page) {
+  MdbFieldValue& value = row[index];
+  if (!value.data || value.isNull) return;
+  engine.ReadOleValue(static_cast<int>(index), row, page);
+  if (!value.data || value.offset <= 0) return;
+  const ByteView gathered(value.data, value.length > 0 ? static_cast<size_t>(value.length) : 0);
+  const ByteView stored = gathered.sub(static_cast<size_t>(value.offset), gathered.size() - static_cast<size_t>(value.offset));
+  auto* bytes = static_cast<uint8_t*>(AllocEngineBuffer(stored.size() + 2));
+  stored.copy(0, stored.size(), bytes);
+  engine.FreeBuffer(value.data);
+  value.data = bytes;
+  value.offset = 0;
+  value.length = static_cast<int32_t>(stored.size());
+}
+
 // The new database gets every digit a Single or Double holds ("%f" keeps six
 // decimals, which turns 1e-7 into 0): the shortest text that reads back as the
 // same value.
@@ -65,7 +82,8 @@ std::u16string TypeText(MdbParent& engine, const FormatterRules& rules, const Co
 
   if (column.calculated) {
     // The stored result decides where it does not fit the column's type: a single
-    // byte is a Yes/No result, 16 bytes a decimal.
+    // byte is a Yes/No result, 16 bytes a decimal. A Memo result was gathered whole.
+    if (type == jet::kTypeMemo) return present ? engine.DecodeTextValue(row, static_cast<int>(index), page) : u" ";
     if (type == jet::kTypeYesNo) return YesNoText(present && bytes.u8or(0, 0) != 0, mode);
     if (present && IsNumberType(type) && value.length == 1) return YesNoText(bytes.u8or(0, 0) != 0, mode);
     if (present && IsNumberType(type) && value.length == 16) return DecimalText(bytes);
@@ -132,7 +150,10 @@ std::u16string TypeText(MdbParent& engine, const FormatterRules& rules, const Co
       if (present && value.length >= 17) return FormatNumericValue(bytes, column.scale);
       break;
     case jet::kTypeAttachment:
-      if (present) return u"Attachement";
+      // The row holds the key of its rows in a hidden table: the new database keeps
+      // it, so that those rows still find their owner.
+      if (present && mode != FormatInsert) return u"Attachement";
+      if (present && value.length == 4) return text::Number(static_cast<int32_t>(bytes.u32or(0, 0)));
       break;
     case jet::kTypeBigInt:
       if (present && value.length == 8) {
@@ -157,6 +178,7 @@ std::u16string TypeText(MdbParent& engine, const FormatterRules& rules, const Co
 std::u16string FormatFieldText(MdbParent& engine, const FormatterRules& rules, const ColumnFacts& column,
                                unsigned columnIndex, MdbFieldValue* row, int page, int mode) {
   MdbFieldValue& value = row[columnIndex];
+  if (column.calculated && column.type == jet::kTypeMemo) GatherCalculatedLongValue(engine, columnIndex, row, page);
   if (column.calculated) UnwrapCalculatedValue(engine, value);
   std::u16string text = TypeText(engine, rules, column, columnIndex, row, page, mode);
   // An OLE value gathered for the writer stays with the value; the writer releases it.

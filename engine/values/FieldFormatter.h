@@ -20,9 +20,10 @@ struct FormatterRules {
 
 // What the table reads of a column's descriptor.
 struct ColumnFacts {
-  int8_t type;       // the type byte, read as signed
+  int8_t type;       // the type byte, read as signed (a calculated column's: its result's)
   uint8_t scale;     // Numeric
-  bool calculated;   // ACE calculated column: its value follows a 20-byte prefix
+  bool calculated;   // ACE calculated column: its value follows a 20-byte prefix (a Memo
+                     // result: in a long value, whose bytes begin with the prefix)
 };
 
 

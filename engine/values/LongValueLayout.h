@@ -8,6 +8,5 @@
 // set of functions (LongValues.h) driven by one of these.
 struct LongValueLayout {
   PageGeometry pages;              // page size and row directory, as on data pages
-  uint64_t oleLimit;               // longest OLE value that is still gathered, in bytes
   bool oleHeaderNeedsLowByte;      // an OLE header is read only when a byte below 0x80 follows it
 };

@@ -248,21 +248,28 @@ void ReadOleValueShared(MdbParent& engine, const LongValueLayout& layout, int co
 
   if (header.Inline()) {
     ByteView bytes;
-    if (!InlineBytes(dataPage, *value, header, bytes)) return GiveUp(engine, *value);
+    if (!InlineBytes(dataPage, *value, header, bytes)) {
+      NoteIfShort(engine, column, 0, header);
+      return GiveUp(engine, *value);
+    }
     ReleaseData(engine, *value);
     value->data = CopyToBuffer(bytes.data(), bytes.size(), 1);
     value->offset = 0;
     value->length = static_cast<int32_t>(bytes.size());
     return;
   }
-  if (header.length > layout.oleLimit) return GiveUp(engine, *value);
+  // However long the header says it is, a value is never more than the file holds
+  // (GatherLongValue): every byte found is kept.
   std::vector<uint8_t> gathered;
   const ByteView bytes = GatherLongValue(engine, layout, header, gathered);
   NoteIfShort(engine, column, bytes.size(), header);
   if (bytes.empty() || bytes.size() > INT32_MAX) return GiveUp(engine, *value);
   ReleaseData(engine, *value);
   value->data = CopyToBuffer(bytes.data(), bytes.size(), 1);
-  if (!value->data) return GiveUp(engine, *value);
+  if (!value->data) {
+    engine.m_brokenValues.NoteGivenUp(engine, column, bytes.size());
+    return GiveUp(engine, *value);
+  }
   value->offset = 0;
   value->length = static_cast<int32_t>(bytes.size());
   engine.m_pLvalCursor = value->data + bytes.size();

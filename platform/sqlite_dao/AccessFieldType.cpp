@@ -12,7 +12,7 @@ struct JetWord {
 };
 
 // Jet SQL's type words and synonyms. FLOAT is a Double in Jet SQL, REAL a Single.
-constexpr std::array<JetWord, 38> kJetWords{{
+constexpr std::array<JetWord, 39> kJetWords{{
     {"YESNO", AccessFieldType::YesNo},         {"BIT", AccessFieldType::YesNo},
     {"LOGICAL", AccessFieldType::YesNo},       {"BOOLEAN", AccessFieldType::YesNo},
     {"BYTE", AccessFieldType::Byte},           {"INTEGER1", AccessFieldType::Byte},
@@ -32,9 +32,10 @@ constexpr std::array<JetWord, 38> kJetWords{{
     {"MEMO", AccessFieldType::Memo},           {"LONGTEXT", AccessFieldType::Memo},
     {"OLEOBJECT", AccessFieldType::OleObject}, {"LONGBINARY", AccessFieldType::OleObject},
     {"DECIMAL", AccessFieldType::Decimal},     {"NUMERIC", AccessFieldType::Decimal},
+    {"BIGINT", AccessFieldType::BigInt},
 }};
 
-constexpr std::array<std::pair<AccessFieldType, const char*>, 12> kDeclared{{
+constexpr std::array<std::pair<AccessFieldType, const char*>, 13> kDeclared{{
     {AccessFieldType::YesNo, "BOOLEAN"},
     {AccessFieldType::Byte, "TINYINT"},
     {AccessFieldType::Integer, "SMALLINT"},
@@ -47,6 +48,7 @@ constexpr std::array<std::pair<AccessFieldType, const char*>, 12> kDeclared{{
     {AccessFieldType::Text, "TEXT"},
     {AccessFieldType::OleObject, "LONGBLOB"},
     {AccessFieldType::Memo, "LONGTEXT"},
+    {AccessFieldType::BigInt, "BIGINT"},
 }};
 
 char UpperAscii(char16_t c) { return static_cast<char>(c >= u'a' && c <= u'z' ? c - 32 : c); }

@@ -19,6 +19,7 @@ enum class AccessFieldType {
   OleObject,  // LONGBLOB: bytes
   Memo,       // LONGTEXT
   Decimal,    // DECIMAL(p,s): a number, stored as Currency is
+  BigInt,     // BIGINT: a signed 64-bit integer (INTEGER affinity)
 };
 
 // What Jet gives a DECIMAL column declared without precision and scale.

@@ -89,6 +89,20 @@ int64_t WholeNumber(std::u16string_view text, std::u16string_view trimmed, int64
   return v;
 }
 
+// A whole number of up to 19 digits that fits a signed 64-bit integer.
+int64_t BigWholeNumber(std::u16string_view text, std::u16string_view trimmed) {
+  int64_t v = 0;
+  if (ReadPlainWholeNumber(trimmed, v)) return v;
+  DecimalText d;
+  if (!ParseDecimal(trimmed, d) || !d.IsWhole()) RefuseValue(text);
+  if (d.whole.size() > 19) RefuseOverflow(text);
+  const unsigned long long magnitude = d.whole.empty() ? 0 : std::stoull(d.whole);
+  constexpr unsigned long long kLargest = INT64_MAX;
+  if (magnitude > kLargest + (d.negative ? 1 : 0)) RefuseOverflow(text);
+  if (d.negative) return magnitude == kLargest + 1 ? INT64_MIN : -static_cast<int64_t>(magnitude);
+  return static_cast<int64_t>(magnitude);
+}
+
 // Currency holds a signed 64-bit count of ten-thousandths.
 void CheckCurrencyRange(std::u16string_view text, const DecimalText& d) {
   if (d.whole.size() > 15) RefuseOverflow(text);
@@ -196,9 +210,23 @@ bool Expect(std::u16string_view s, size_t& i, char16_t c) {
   return true;
 }
 
-bool ReadTime(std::u16string_view s, size_t& i, int& h, int& m, int& sec) {
-  return ReadNumber(s, i, 2, h) && Expect(s, i, u':') && ReadNumber(s, i, 2, m) && Expect(s, i, u':') &&
-         ReadNumber(s, i, 2, sec) && h <= 23 && m <= 59 && sec <= 59;
+// The longest fraction of a second a time may carry: Access keeps 100-nanosecond ticks.
+constexpr size_t kMostFractionDigits = 9;
+
+// "HH:MM:SS", with ".digits" of a fraction of the second when there is one; the
+// fraction's digits are kept as written.
+bool ReadTime(std::u16string_view s, size_t& i, int& h, int& m, int& sec, std::u16string_view& fraction) {
+  if (!(ReadNumber(s, i, 2, h) && Expect(s, i, u':') && ReadNumber(s, i, 2, m) && Expect(s, i, u':') &&
+        ReadNumber(s, i, 2, sec) && h <= 23 && m <= 59 && sec <= 59))
+    return false;
+  fraction = {};
+  if (i < s.size() && s[i] == u'.') {
+    const size_t from = ++i;
+    while (i < s.size() && IsDigit(s[i]) && i - from < kMostFractionDigits) ++i;
+    if (i == from) return false;
+    fraction = s.substr(from, i - from);
+  }
+  return true;
 }
 
 // The value's decimal digits, zero-padded to `width` (the read limits keep every
@@ -209,9 +237,11 @@ char* PutDigits(char* out, int value, int width) {
 }
 
 // The formatter's "MM/DD/YYYY", "HH:MM:SS" and "MM/DD/YYYY HH:MM:SS", or the ISO forms,
-// as ISO-8601 text: "YYYY-MM-DD", "HH:MM:SS", "YYYY-MM-DD HH:MM:SS".
+// as ISO-8601 text: "YYYY-MM-DD", "HH:MM:SS", "YYYY-MM-DD HH:MM:SS"; a time's fraction
+// of the second ("HH:MM:SS.1234567") goes with it.
 bool SetIsoDateTime(std::u16string_view s, DaoFieldValue& value) {
   int year = 0, month = 0, day = 0, h = 0, m = 0, sec = 0;
+  std::u16string_view fraction;
   size_t i = 0;
   bool hasDate = false, hasTime = false;
   size_t colon = s.find(u':'), slash = s.find(u'/'), dash = s.find(u'-');
@@ -226,12 +256,12 @@ bool SetIsoDateTime(std::u16string_view s, DaoFieldValue& value) {
   }
   if (colon != std::u16string_view::npos) {
     if (hasDate && !Expect(s, i, u' ') && !Expect(s, i, u'T')) return false;
-    hasTime = ReadTime(s, i, h, m, sec);
+    hasTime = ReadTime(s, i, h, m, sec, fraction);
     if (!hasTime) return false;
   }
   if (i != s.size() || (!hasDate && !hasTime)) return false;
   if (hasDate && (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))) return false;
-  char iso[19];
+  char iso[20 + kMostFractionDigits];
   char* at = iso;
   if (hasDate) {
     at = PutDigits(at, year, 4);
@@ -247,6 +277,8 @@ bool SetIsoDateTime(std::u16string_view s, DaoFieldValue& value) {
     at = PutDigits(at, m, 2);
     *at++ = ':';
     at = PutDigits(at, sec, 2);
+    if (!fraction.empty()) *at++ = '.';
+    for (char16_t digit : fraction) *at++ = static_cast<char>(digit);
   }
   value.SetText(std::string_view(iso, static_cast<size_t>(at - iso)));
   return true;
@@ -324,6 +356,9 @@ void ConvertFieldText(AccessFieldType type, std::u16string_view text, DaoFieldVa
       return;
     case AccessFieldType::Long:
       value.SetInteger(WholeNumber(text, trimmed, INT32_MIN, INT32_MAX));
+      return;
+    case AccessFieldType::BigInt:
+      value.SetInteger(BigWholeNumber(text, trimmed));
       return;
     case AccessFieldType::Currency:
     case AccessFieldType::Decimal: {

@@ -11,6 +11,7 @@
 #include "platform/core/WideText.h"
 #include "support/CorpusOpenFixture.h"
 #include "support/JobFixture.h"
+#include "tests/corpus/CalculatedReference.h"
 #include "tests/corpus/ReferenceComparison.h"
 #include "tests/support/SqliteProbe.h"
 
@@ -75,7 +76,7 @@ class CorpusSave : public CorpusOpenTest {
   // One saved table against the export: its rows in normal form, and every value in
   // a storage class its type allows.
   std::vector<std::string> CompareTable(const std::filesystem::path& file, const std::filesystem::path& database,
-                                        const std::string& table, const std::string& storedTable,
+                                        const std::string& table, int page, const std::string& storedTable,
                                         std::vector<std::string>& known) {
     const bool jet3 = m_frame->m_nSourceFormat == 3;
     const std::vector<reference::Column> columns = LoadedColumns(*m_frame->m_pEngine);
@@ -98,7 +99,9 @@ class CorpusSave : public CorpusOpenTest {
       rows.push_back(std::move(row));
     }
     const std::string name = reference::CorpusName(file, CorpusFolder());
-    for (std::string& line : reference::Compare(name, table, columns, rows, mdbtools::Export(file, table), known))
+    mdbtools::ExportedTable exported = mdbtools::Export(file, table);
+    reference::UseDecodedCalculatedValues(*m_frame->m_pEngine, page, file, table, exported);
+    for (std::string& line : reference::Compare(name, table, columns, rows, exported, known))
       differences.push_back(std::move(line));
     return differences;
   }
@@ -141,7 +144,7 @@ class CorpusSave : public CorpusOpenTest {
         differences.push_back(table + ": not listed");
         continue;
       }
-      for (std::string& line : CompareTable(file, database, table, table, known))
+      for (std::string& line : CompareTable(file, database, table, page, table, known))
         differences.push_back(table + ": " + line);
     }
     return differences;

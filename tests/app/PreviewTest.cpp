@@ -25,7 +25,8 @@ const std::vector<AccessFileBuilder::Column> kColumns = {
 class Preview : public JobTest, public testing::WithParamInterface<int> {
  protected:
   // Table "Tasks": row 2 carries the deleted mark, row 3 has only empty cells. A
-  // broken deleted row holds a column count no row of the table can have.
+  // broken deleted row holds a column count no row of the table can have. Table
+  // "Blank": two live rows of empty values, and a deleted one.
   void AttachTasks(bool showDeleted, bool breakDeletedRow = false) {
     AccessFileBuilder file = AccessFileBuilder::ForFormat(GetParam());
     auto text = [&](std::u16string_view s) { return RowBuilder::Value(file.Text(s)); };
@@ -36,7 +37,10 @@ class Preview : public JobTest, public testing::WithParamInterface<int> {
                                  {{std::nullopt, std::nullopt, std::nullopt}},
                                  {{RowBuilder::U32(5), text(u"epsilon"), RowBuilder::Yes()}}});
     const RowBuilder::Value null;
-    m_emptyPage = file.AddTable(kColumns, {}, {{{null, text(u" "), null}}, {{null, null, null}}});
+    m_emptyPage = file.AddTable(kColumns, {},
+                                {{{null, text(u" "), null}},
+                                 {{null, null, null}},
+                                 {.values = {null, null, null}, .deleted = true}});
     constexpr uint8_t kLong = jet::kTypeLong;
     m_widePage = file.AddTable({{u"A", kLong, 4}, {u"B", kLong, 4}, {u"C", kLong, 4}, {u"D", kLong, 4}}, {},
                                {{{RowBuilder::U32(1), RowBuilder::U32(2), RowBuilder::U32(3), RowBuilder::U32(4)}}});
@@ -61,6 +65,9 @@ class Preview : public JobTest, public testing::WithParamInterface<int> {
 
   bool ProgressShown() { return m_frame->m_wndStatus->m_wndProgress->IsWindowVisible(); }
 
+  // The text of a value the row does not hold: Jet 3 gives no text, Jet 4 one blank.
+  std::u16string NoValue() const { return GetParam() == 3 ? u"" : u" "; }
+
   int m_tasksPage = 0, m_emptyPage = 0, m_widePage = 0;
   HTREEITEM m_tasks = nullptr;
 };
@@ -76,9 +83,12 @@ TEST_P(Preview, TableClickShowsTheLiveRowsWithCaptionAndLog) {
 
   EXPECT_EQ(ListColumnHeadings(), (Lines{u"Id", u"Name", u"Done"}));
   for (int c = 0; c < 3; ++c) EXPECT_EQ(m_frame->m_pPreview->m_wndRecordList.GetColumnWidth(c), 200);
-  EXPECT_EQ(ListRows(), (Rows{{u"1", u"alpha", u"True"}, {u"2", u"beta", u"False"}, {u"5", u"epsilon", u"True"}}));
-  EXPECT_EQ(Caption(), u"Tasks [3]");
-  EXPECT_EQ(LogLines(), (Lines{u"Please wait while Tasks Table is scanning....", u"Tasks[3] records found."}));
+  EXPECT_EQ(ListRows(), (Rows{{u"1", u"alpha", u"True"},
+                              {u"2", u"beta", u"False"},
+                              {NoValue(), NoValue(), u"False"},
+                              {u"5", u"epsilon", u"True"}}));
+  EXPECT_EQ(Caption(), u"Tasks [4]");
+  EXPECT_EQ(LogLines(), (Lines{u"Please wait while Tasks Table is scanning....", u"Tasks[4] records found."}));
   EXPECT_TRUE(m_frame->m_pPreview->m_wndRecordList.IsWindowVisible());
   EXPECT_FALSE(m_frame->m_pPreview->m_wndSqlView.IsWindowVisible());
   EXPECT_FALSE(ProgressShown());
@@ -100,8 +110,9 @@ TEST_P(Preview, DeletedRowsShowWithTheOptionMarkedInAnEmptyHeadedColumn) {
   EXPECT_EQ(ListRows(), (Rows{{u"1", u"alpha", u"True", u""},
                               {u"2", u"beta", u"False", u""},
                               {u"3", u"gamma", u"True", u"Deleted Record"},
+                              {NoValue(), NoValue(), u"False", u""},
                               {u"5", u"epsilon", u"True", u""}}));
-  EXPECT_EQ(Caption(), u"Tasks [4]");
+  EXPECT_EQ(Caption(), u"Tasks [5]");
 }
 
 // A deleted row whose bytes are no row of the table is not shown; the log says how
@@ -110,10 +121,13 @@ TEST_P(Preview, DeletedRowsThatAreNoRowsOfTheTableAreCountedInTheLog) {
   AttachTasks(true, true);
   Click(m_tasks);
   ASSERT_TRUE(WaitForJobs());
-  EXPECT_EQ(ListRows(), (Rows{{u"1", u"alpha", u"True", u""}, {u"2", u"beta", u"False", u""}, {u"5", u"epsilon", u"True", u""}}));
+  EXPECT_EQ(ListRows(), (Rows{{u"1", u"alpha", u"True", u""},
+                              {u"2", u"beta", u"False", u""},
+                              {NoValue(), NoValue(), u"False", u""},
+                              {u"5", u"epsilon", u"True", u""}}));
   EXPECT_EQ(LogLines(), (Lines{u"Please wait while Tasks Table is scanning....",
                                u"1 deleted records of Table \" Tasks \" were not readable and were skipped ",
-                               u"Tasks[3] records found."}));
+                               u"Tasks[4] records found."}));
 }
 
 // A damaged header may count more columns than the list takes: the list keeps 256
@@ -138,14 +152,22 @@ TEST_P(Preview, AtMost256TableColumnsThenTheMarkColumn) {
   }
 }
 
-TEST_P(Preview, ATableOfEmptyRowsEndsEmptyAndStillLogsItsCount) {
+// A live row is a row, whatever its values, and Save stores it; a deleted row whose
+// every value is empty is not shown.
+TEST_P(Preview, LiveRowsOfEmptyValuesAreShownDeletedOnesAreNot) {
   AttachTasks(false);
-  Click(AddTableItem(u"Blank", m_emptyPage));
-  ASSERT_TRUE(WaitForJobs());
-  EXPECT_EQ(ListColumnHeadings(), (Lines{u"Id", u"Name", u"Done"}));
-  EXPECT_TRUE(ListRows().empty());
-  EXPECT_EQ(Caption(), u"Blank");
-  EXPECT_EQ(LogLines().back(), u"Blank[0] records found.");
+  const HTREEITEM blank = AddTableItem(u"Blank", m_emptyPage);
+  for (bool showDeleted : {false, true}) {
+    SCOPED_TRACE(showDeleted ? "deleted rows shown" : "deleted rows hidden");
+    theApp.m_bShowDeletedRecords = showDeleted;
+    Click(blank);
+    ASSERT_TRUE(WaitForJobs());
+    const Rows expected = showDeleted ? Rows{{NoValue(), u" ", u"False", u""}, {NoValue(), NoValue(), u"False", u""}}
+                                      : Rows{{NoValue(), u" ", u"False"}, {NoValue(), NoValue(), u"False"}};
+    EXPECT_EQ(ListRows(), expected);
+    EXPECT_EQ(Caption(), u"Blank [2]");
+    EXPECT_EQ(LogLines().back(), u"Blank[2] records found.");
+  }
 }
 
 TEST_P(Preview, ANewPreviewLeavesNothingOfTheLastOne) {
@@ -156,7 +178,7 @@ TEST_P(Preview, ANewPreviewLeavesNothingOfTheLastOne) {
   Click(m_tasks);
   ASSERT_TRUE(WaitForJobs());
   EXPECT_EQ(ListColumnHeadings(), (Lines{u"Id", u"Name", u"Done"}));
-  EXPECT_EQ(ListRows().size(), 3u);
+  EXPECT_EQ(ListRows().size(), 4u);
 }
 
 TEST_P(Preview, RootsAndItemsWithoutRecordOnlyNameThemselves) {
@@ -281,7 +303,7 @@ TEST_P(Preview, AfterStopNoJobStartsUntilTheWorkerHasEnded) {
   EXPECT_EQ(LogLines().back(), u"Tasks[0] records found.");
   Click(other);
   ASSERT_TRUE(WaitForJobs());
-  EXPECT_EQ(LogLines().back(), u"Blank[0] records found.");
+  EXPECT_EQ(LogLines().back(), u"Blank[2] records found.");
 }
 
 // Many pages of rows: Stop lands while the rows are being filled.

@@ -84,8 +84,8 @@ TEST(ColumnValuesCorpus, ExtendedDateTimeReadsAsTheDateItStores) {
   const TableText table = ReadTable("V2019/extDateTestV2019.accdb", u"Table1");
   const std::map<std::u16string, std::u16string> expected = {
       {u"1", u"06/17/2020"},          {u"2", u"06/14/2021"},          {u"3", u"06/14/2021 12:45:00"},
-      {u"4", u"06/14/2021 01:45:00"}, {u"5", u" "},                   {u"6", u"06/14/2021 22:45:12"},
-      {u"7", u"06/14/1765 12:45:00"}, {u"8", u"06/14/0100 12:45:00"}, {u"9", u"06/14/1265 12:45:00"},
+      {u"4", u"06/14/2021 01:45:00"}, {u"5", u" "},                   {u"6", u"06/14/2021 22:45:12.3456789"},
+      {u"7", u"06/14/1765 12:45:00"}, {u"8", u"06/14/0100 12:45:00.1234567"}, {u"9", u"06/14/1265 12:45:00"},
   };
   ASSERT_EQ(table.rows.size(), expected.size());
   for (size_t r = 0; r < table.rows.size(); ++r) {
@@ -102,13 +102,18 @@ TEST(ColumnValuesCorpus, CalculatedColumnsReadTheirResults) {
   const TableText table = ReadTable("V2010/calcFieldTestV2010.accdb", u"Table1");
   ASSERT_EQ(table.rows.size(), 4u);
   struct Expected {
-    std::u16string lastFirst, length, salary, isRich, decimal, weekly;
+    std::u16string lastFirst, length, salary, isRich, decimal, weekly, monthly, ratio;
   };
+  // MonthlySalary's descriptor says Double and FloatTest's Numeric: their results are
+  // Currency and Single.
   const Expected expected[] = {
-      {u"Wayne, Bruce", u"12", u"1000000.0000", u"True", u"50.325000", u"19230.7692307692"},
-      {u"Simpson, Bart", u"13", u"-1.0000", u"False", u"-36.222200", u"-0.0192307692307692"},
-      {u"Doe, John", u"9", u"0.0000", u"False", u"0.012300", u"0"},
-      {u"User, Test", u"10", u"100.0000", u"False", u"102030405060.654321", u"1.92307692307692"},
+      {u"Wayne, Bruce", u"12", u"1000000.0000", u"True", u"50.325000", u"19230.7692307692", u"83333.3333",
+       u"2583.209229"},
+      {u"Simpson, Bart", u"13", u"-1.0000", u"False", u"-36.222200", u"-0.0192307692307692", u"-0.0833",
+       u"0.003589"},
+      {u"Doe, John", u"9", u"0.0000", u"False", u"0.012300", u"0", u"0.0000", u"0.000000"},
+      {u"User, Test", u"10", u"100.0000", u"False", u"102030405060.654321", u"1.92307692307692", u"8.3333",
+       u"0.000000"},
   };
   for (size_t r = 0; r < 4; ++r) {
     SCOPED_TRACE(r);
@@ -121,6 +126,10 @@ TEST(ColumnValuesCorpus, CalculatedColumnsReadTheirResults) {
     EXPECT_EQ(table.Cell(r, u"DecimalTest"), expected[r].decimal);
     EXPECT_EQ(table.Cell(r, u"Popularity"), expected[r].decimal);
     EXPECT_EQ(table.Cell(r, u"WeeklySalary"), expected[r].weekly);
+    EXPECT_EQ(table.Cell(r, u"MonthlySalary"), expected[r].monthly);
+    EXPECT_EQ(table.Cell(r, u"FloatTest"), expected[r].ratio);
+    // A Memo result, held in a long value.
+    EXPECT_EQ(table.Cell(r, u"AllNames"), expected[r].lastFirst + u"=" + expected[r].lastFirst);
   }
 }
 

@@ -2,6 +2,7 @@
 // database, against mdb-export: the same live rows, value for value.
 #include <gtest/gtest.h>
 
+#include "tests/corpus/CalculatedReference.h"
 #include "tests/corpus/ListedFile.h"
 #include "tests/corpus/ReferenceComparison.h"
 #include "tests/support/Corpus.h"
@@ -36,7 +37,9 @@ std::vector<std::string> CompareFile(const std::filesystem::path& file, std::vec
                 row.push_back(normal::FromEngineValue(columns[c].type, cells[c], values[c]));
               rows.push_back(std::move(row));
             });
-    for (const std::string& line : reference::Compare(name, table, columns, rows, mdbtools::Export(file, table), known))
+    mdbtools::ExportedTable exported = mdbtools::Export(file, table);
+    reference::UseDecodedCalculatedValues(engine, page, file, table, exported);
+    for (const std::string& line : reference::Compare(name, table, columns, rows, exported, known))
       differences.push_back(where + line);
   }
   return differences;

@@ -45,21 +45,16 @@ Rows StoredRows(const std::filesystem::path& db, const std::u16string& table, Md
   return rows;
 }
 
-// The rows the writer keeps of a table, as the engine reads them: live rows that
-// hold a value.
+// The rows the writer keeps of a table, as the engine reads them: every live row.
 Rows ExpectedRows(MdbParent& engine, int tdefPage) {
   Rows rows;
   EachRow(engine, tdefPage, FormatInsert,
           [&](MdbFieldValue* values, const std::vector<std::u16string>& cells, bool deleted) {
             if (deleted) return;
             std::vector<std::string> row;
-            bool holdsValue = false;
-            for (size_t c = 0; c < cells.size(); ++c) {
-              const uint8_t type = engine.ColumnType(c);
-              row.push_back(normal::FromEngineValue(type, cells[c], values[c]));
-              holdsValue = holdsValue || (type == 1 ? row.back() != "0" : row.back() != normal::kNone);
-            }
-            if (holdsValue) rows.push_back(std::move(row));
+            for (size_t c = 0; c < cells.size(); ++c)
+              row.push_back(normal::FromEngineValue(engine.ColumnType(c), cells[c], values[c]));
+            rows.push_back(std::move(row));
           });
   return rows;
 }

@@ -27,7 +27,8 @@ struct KnownError {
 };
 
 // Where mdb-export (mdbtools 1.0) does not give the value the file holds, or gives
-// something else than the value.
+// something else than the value. Calculated columns are compared with the values
+// decoded from their stored bytes instead (CalculatedReference.h).
 inline const std::vector<KnownError>& KnownErrors() {
   static const char kBigInt[] = "mdbtools cannot read the BigInt type (0x13) and exports every value as null";
   static const char kExtDate[] =
@@ -35,48 +36,26 @@ inline const std::vector<KnownError>& KnownErrors() {
   static const char kOldDate[] = "mdbtools turns dates before March 1900 into impossible ones (\"1900-01-00\")";
   static const char kUnknown[] = "mdbtools exports the column types it does not know (0x46, 0x47) as null";
   static const char kBeyondBmp[] = "mdbtools writes each character beyond the Basic Multilingual Plane as \"??\"";
-  static const char kCalculated[] =
-      "mdbtools reads a calculated column's stored bytes as the value, without their 20-byte prefix";
   static const std::vector<KnownError> errors{
       {"V2016/bigint-V2016.accdb", "Table", "Numeric", kBigInt},
       {"V2019/extDateTestV2019.accdb", "Table1", "DateExt", kExtDate},
       {"V2019/extDateTestV2019.accdb", "Table1", "DateNormal", kOldDate},
-      {"V2019/extDateTestV2019.accdb", "Table1", "DateNormalCalc", kCalculated},
       {"V2007/oldDatesV2007.accdb", "Table1", "DateField", kOldDate},
       {"V2007/unsupportedFieldsTestV2007.accdb", "Test", "UnknownVar", kUnknown},
       {"V2007/unsupportedFieldsTestV2007.accdb", "Test", "UnknownFix", kUnknown},
       {"V2007/unsupportedFieldsTestV2007.accdb", "f_3A10F39A50E2459E86B84E69EA5F753E_UnknownComplex", "Value",
        kUnknown},
       {"V2010/testEmoticonsV2010.accdb", "data", "data", kBeyondBmp},
-      {"V2010/calcFieldTestV2010.accdb", "Table1", "LastFirst", kCalculated},
-      {"V2010/calcFieldTestV2010.accdb", "Table1", "LastFirstLen", kCalculated},
-      {"V2010/calcFieldTestV2010.accdb", "Table1", "MonthlySalary", kCalculated},
-      {"V2010/calcFieldTestV2010.accdb", "Table1", "IsRich", kCalculated},
-      {"V2010/calcFieldTestV2010.accdb", "Table1", "AllNames", kCalculated},
-      {"V2010/calcFieldTestV2010.accdb", "Table1", "WeeklySalary", kCalculated},
-      {"V2010/calcFieldTestV2010.accdb", "Table1", "SalaryTest", kCalculated},
-      {"V2010/calcFieldTestV2010.accdb", "Table1", "BoolTest", kCalculated},
-      {"V2010/calcFieldTestV2010.accdb", "Table1", "DecimalTest", kCalculated},
-      {"V2010/calcFieldTestV2010.accdb", "Table1", "FloatTest", kCalculated},
-      {"V2010/calcFieldTestV2010.accdb", "Table1", "BigNumTest", kCalculated},
   };
   return errors;
 }
 
-// Why a column's values are not compared: a known error of the reference, or the
-// column's type; null when they are.
-// `listed` tells whether the list names the column (it must then still differ) or
-// its type does.
-inline const char* KnownErrorOf(const std::string& file, const std::string& table, const std::string& column,
-                                uint8_t type, bool& listed) {
-  static const char kComplex[] =
-      "a complex column (attachments, multiple values, version history) keeps only a key to hidden tables in "
-      "the row: mdbtools exports the key, the engine its marker text \"Attachement\"";
-  listed = true;
+// Why a column's values are not compared (a known error of the reference); null
+// when they are.
+inline const char* KnownErrorOf(const std::string& file, const std::string& table, const std::string& column) {
   for (const KnownError& e : KnownErrors())
     if (file == e.file && table == e.table && column == e.column) return e.why;
-  listed = false;
-  return type == 18 ? kComplex : nullptr;
+  return nullptr;
 }
 
 // mdbtools ends a Binary value at its first zero byte: ours, cut there, for the
@@ -184,10 +163,9 @@ inline std::vector<std::string> Compare(const std::string& file, const std::stri
     for (const auto& row : ours) ourColumn.push_back(row[c]);
     for (const auto& row : theirs) theirColumn.push_back(row[c]);
     ColumnDifference(ourColumn, theirColumn, onlyOurs, onlyTheirs);
-    bool listed = false;
-    if (const char* why = KnownErrorOf(file, table, columns[c].name, columns[c].type, listed)) {
+    if (const char* why = KnownErrorOf(file, table, columns[c].name)) {
       known.push_back(file + " " + table + "." + columns[c].name + ": " + why);
-      if (listed && onlyOurs.empty() && onlyTheirs.empty())
+      if (onlyOurs.empty() && onlyTheirs.empty())
         differences.push_back("column " + columns[c].name + ": named as a reference error, but the values agree");
       for (auto& row : ours) row[c] = "(not compared)";
       for (auto& row : theirs) row[c] = "(not compared)";

@@ -28,6 +28,7 @@ inline Kind KindOf(uint8_t type) {
     case 2:
     case 3:
     case 4:
+    case 18:  // a complex column's key
     case 19:  // BigInt
       return Kind::Integer;
     case 5:
@@ -88,14 +89,21 @@ inline std::string RealText(Kind kind, const std::string& text) {
 
 // The engine's "MM/DD/YYYY HH:MM:SS", "MM/DD/YYYY" or "HH:MM:SS", the new database's
 // ISO forms and mdb-export's full form, as one instant: a date alone is at midnight,
-// a time alone on Access's day 0, 12/30/1899.
-inline std::string Instant(const std::string& text) {
+// a time alone on Access's day 0, 12/30/1899. A fraction of the second stays, digit
+// for digit.
+inline std::string Instant(std::string text) {
+  std::string fraction;
+  if (const size_t point = text.rfind('.'); point != std::string::npos && point > text.rfind(':') &&
+                                            text.rfind(':') != std::string::npos) {
+    fraction = text.substr(point);
+    text.resize(point);
+  }
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
   char tail = 0;
   char buffer[64];
   auto full = [&] {
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, s);
-    return std::string(buffer);
+    return std::string(buffer) + fraction;
   };
   if (std::sscanf(text.c_str(), "%d/%d/%d %d:%d:%d%c", &mo, &d, &y, &h, &mi, &s, &tail) == 6) return full();
   if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &tail) == 6) return full();
@@ -193,6 +201,8 @@ inline bool StorageFits(uint8_t type, bool jet3, const std::string& storage) {
     case 2:
     case 3:
     case 4:
+    case 18:
+    case 19:
       return storage == "integer";
     case 5:
       return storage == "integer" || storage == "real" || storage == "blob";

@@ -1,6 +1,7 @@
 // OLE Object values gathered into one buffer for the new-database writer: the
 // delivered bytes are data[offset] .. data[length - 1], exactly as many as the
 // value's header says when the rows hold them.
+#include "platform/core/WideText.h"
 #include "tests/engine/LongValueFixture.h"
 
 namespace {
@@ -207,20 +208,40 @@ TEST_F(Jet4OleValue, AChainRowAfterAFlaggedEntryIsGathered) {
   EXPECT_EQ(ReadOle(f, data), bytes);
 }
 
-// Values over 50,000,000 bytes are not gathered (Jet 4 / ACE).
-TEST_F(Jet4OleValue, ValuesOver50000000BytesAreGivenUp) {
+// However long a value is, it is kept when the file holds its chain: here one of
+// more than 50,000,000 bytes.
+TEST_F(Jet4OleValue, AValueIsKeptWhateverItsLength) {
   SyntheticFile f = NewFile();
   int data = f.AddPage(1);
   LvalBuilder lval(f);
-  lval.Chain({LvalBuilder::Pattern(100, 1)});
-  f.PutBytes(data, kAt, LvalBuilder::Header(uint32_t{50'000'000}, 0, lval.lastChain().front()));
-  ReadOle(f, data);
-  ASSERT_NE(value().data, nullptr);
-  EXPECT_EQ(value().length, 100);
+  std::vector<Bytes> pieces;
+  Bytes whole;
+  while (whole.size() <= 50'000'000) {
+    pieces.push_back(LvalBuilder::Pattern(lval.fullChainData(), static_cast<uint8_t>(pieces.size())));
+    whole.insert(whole.end(), pieces.back().begin(), pieces.back().end());
+  }
+  f.PutBytes(data, kAt, lval.Chain(pieces));
+  EXPECT_TRUE(ReadOle(f, data) == whole);
+  EXPECT_EQ(value().length, static_cast<int32_t>(whole.size()));
+  EXPECT_TRUE(logLines().empty());
+}
 
-  LongValueReader<Mdb_Info> larger;
-  f.PutBytes(data, kAt, LvalBuilder::Header(uint32_t{50'000'001}, 0, lval.lastChain().front()));
-  larger.ReadOle(f, data);
-  EXPECT_EQ(larger.value().data, nullptr);
-  EXPECT_EQ(larger.value().length, 0);
+// A header that claims more than its chain holds gives what the chain holds, and the
+// log says so; a value whose bytes do not lie where its header puts them is named.
+TYPED_TEST(OleValue, AValueThatCannotBeKeptWholeIsNamedInTheLog) {
+  SyntheticFile f = TestFixture::NewFile();
+  int data = f.AddPage(1);
+  LvalBuilder lval(f);
+  lval.Chain({LvalBuilder::Pattern(100, 1)});
+  f.PutBytes(data, TestFixture::kAt, LvalBuilder::Header(uint32_t{50'000'001}, 0, lval.lastChain().front()));
+  EXPECT_EQ(this->ReadOle(f, data), LvalBuilder::Pattern(100, 1));
+  ASSERT_EQ(this->logLines().size(), 1u);
+  EXPECT_NE(this->logLines()[0].find(u"100 of 50000001 bytes"), std::u16string::npos);
+
+  LongValueReader<TypeParam> pastThePage;
+  const uint16_t tooLong = static_cast<uint16_t>(TestFixture::kPage - TestFixture::kAt - 11);
+  f.PutBytes(data, TestFixture::kAt, LvalBuilder::Header(tooLong, 0x8000, 0, 0));
+  EXPECT_TRUE(pastThePage.ReadOle(f, data).empty());
+  ASSERT_EQ(pastThePage.logLines().size(), 1u);
+  EXPECT_NE(pastThePage.logLines()[0].find(u"0 of " + text::Number(tooLong) + u" bytes"), std::u16string::npos);
 }

@@ -65,7 +65,11 @@ TYPED_TEST(WriterSqlText, TypeWordsFollowTheTypeByte) {
   const char16_t* words[] = {u"text",   u"YesNO", u"Byte",   u"Integer", u"Long",      u"Currency", u"float",
                              u"double", u"date",  u"binary", u"text",    u"OleObject", u"Memo"};
   for (uint8_t type = 0; type <= 12; ++type) EXPECT_EQ(this->engine.GetSqlTypeName(type), words[type]) << int(type);
-  for (uint8_t type : {13, 14, 15, 17, 18, 19, 128, 255}) EXPECT_EQ(this->engine.GetSqlTypeName(type), u"text");
+  for (uint8_t type : {13, 14, 15, 17, 21, 128, 255}) EXPECT_EQ(this->engine.GetSqlTypeName(type), u"text");
+  // A complex column's key, a Large Number and an extended date keep their kind.
+  EXPECT_EQ(this->engine.GetSqlTypeName(18), u"Long");
+  EXPECT_EQ(this->engine.GetSqlTypeName(19), u"BigInt");
+  EXPECT_EQ(this->engine.GetSqlTypeName(20), u"date");
   // A Numeric column keeps every digit as a decimal; Jet 3 has no Numeric type.
   EXPECT_EQ(this->engine.GetSqlTypeName(16), TypeParam::kPageSize == 4096 ? u"decimal" : u"text");
 }

@@ -54,18 +54,33 @@ TYPED_TEST(WriterTables, WritesEachRowWithItsValuesTypedAndExact) {
                                                                                      {"Pic", "LONGBLOB"},
                                                                                      {"Note", "LONGTEXT"}}));
   // A Yes/No field left unset (the formatter's "0") is No, as in a new Access record.
-  Rows want{{"1", "1", "12.5", "'2000-01-01 18:00:00'", "1.5", "'00123'", "X'010203'", "'memo text'"},
-            {"2", "0", "NULL", "'12:00:00'", "NULL", "NULL", "NULL", "NULL"}};
-  // A row whose values are all empty but for an OLE Object without data is stored
-  // by the Jet 4 writer as a row of defaults; the Jet 3 formatter makes that value
-  // empty too, so its writer stores nothing.
-  if (TypeParam::kSourceFormat == 4) want.push_back({"NULL", "0", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL"});
+  // A live row whose values are all empty is a row all the same.
+  const Rows want{{"1", "1", "12.5", "'2000-01-01 18:00:00'", "1.5", "'00123'", "X'010203'", "'memo text'"},
+                  {"2", "0", "NULL", "'12:00:00'", "NULL", "NULL", "NULL", "NULL"},
+                  {"NULL", "0", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL"}};
   EXPECT_EQ(this->Query("SELECT quote(ID), quote(Flag), quote(Price), quote(\"When\"), quote(Ratio), quote(Name), "
                         "quote(Pic), quote(Note) FROM Orders ORDER BY rowid"),
             want);
   EXPECT_EQ(this->m_log.lines, std::vector<std::u16string>{u"Inserting Data into  Table \" Orders \" "});
   EXPECT_EQ(this->m_tree.enableCalls, (std::vector<BOOL>{FALSE, TRUE}));
   EXPECT_TRUE(this->m_boxes.Boxes().empty());
+}
+
+// A live row is stored whatever its values: a row of a Null text and a No is still a
+// row of the table. A deleted row whose every value is empty is not kept.
+TYPED_TEST(WriterTables, ALiveRowOfEmptyValuesIsStored) {
+  this->AddTable(u"T", {{u"Name", 10, 0}, {u"Done", 1, 0}},
+                 {{TypeParam::Text(u"a"), RowBuilder::Yes()},
+                  {std::nullopt, std::nullopt},
+                  {std::nullopt, std::nullopt},
+                  {TypeParam::Text(u"b"), std::nullopt}},
+                 {}, {2});
+  this->Open();
+  this->host().m_bShowDeleted = 1;
+  ASSERT_TRUE(this->Save());
+  EXPECT_EQ(this->Query("SELECT quote(Name), quote(Done) FROM T ORDER BY rowid"),
+            (Rows{{"'a'", "1"}, {"NULL", "0"}, {"'b'", "0"}}));
+  EXPECT_EQ(this->Query("SELECT count(*) FROM \"T (Deleted Records)\""), (Rows{{"0"}}));
 }
 
 // The formatter gives one blank for a missing value; a text of one blank is a value.

@@ -19,7 +19,7 @@ class DaoFieldValues : public ::testing::Test {
     db.Create(file.u16string(), dbLangGeneral, dbVersion40);
     db.Execute(
         u"Create TABLE  [T]([Flag] YesNO,[B] Byte,[S] Short,[L] Long,[C] Currency,[F] float,[R] Real,[D] date,"
-        u"[Bin] binary,[Name] text,[Pic] OleObject,[Note] Memo,[N] decimal(28,3))",
+        u"[Bin] binary,[Name] text,[Pic] OleObject,[Note] Memo,[N] decimal(28,3),[Big] BigInt)",
         dbFailOnError);
   }
 
@@ -69,6 +69,12 @@ TEST_F(DaoFieldValues, EveryTypeKeepsTheFormattersTextAsItsValue) {
       {u"D", u"00:00:00", "text '00:00:00'"},
       {u"D", u"2000-01-02T03:04:05", "text '2000-01-02 03:04:05'"},
       {u"D", u" 02/29/2000 ", "text '2000-02-29'"},
+      // A fraction of the second keeps every digit it was given.
+      {u"D", u"06/14/2021 22:45:12.3456789", "text '2021-06-14 22:45:12.3456789'"},
+      {u"D", u"06/14/0100 00:00:00.0000001", "text '0100-06-14 00:00:00.0000001'"},
+      {u"Big", u"9223372036854775807", "integer 9223372036854775807"},
+      {u"Big", u"-9223372036854775808", "integer -9223372036854775808"},
+      {u"Big", u"42", "integer 42"},
       {u"L", u" 42 ", "integer 42"},
       {u"L", u"+007", "integer 7"},
       {u"L", u"-0", "integer 0"},
@@ -222,6 +228,11 @@ TEST_F(DaoFieldValues, TextsATypeCannotHoldAreRefused) {
       {u"D", u"02/30/2000", 3421},
       {u"D", u"12/31/1999 24:00:00", 3421},
       {u"D", u"yesterday", 3421},
+      {u"D", u"12/31/1999 23:59:59.", 3421},
+      {u"D", u"12/31/1999 23:59:59.1234567890", 3421},
+      {u"Big", u"9223372036854775808", 3349},
+      {u"Big", u"-9223372036854775809", 3349},
+      {u"Big", u"1.5", 3421},
       {u"Bin", u"0x7F8", 3421},
       {u"Bin", u"7F80", 3421},
       {u"Bin", u"0x7G", 3421},

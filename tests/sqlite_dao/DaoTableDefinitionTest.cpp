@@ -21,7 +21,8 @@ class DaoTableDefinition : public ::testing::Test {
 TEST_F(DaoTableDefinition, TheWritersStatementMakesTypedColumns) {
   db.Execute(
       u"Create TABLE  [Orders]([Flag] YesNO,[B] Byte,[I] Integer,[L] Long,[C] Currency,[F] float,[D] double,"
-      u"[When] date,[Bin] binary,[Name] text(50),[Pic] OleObject,[Note] Memo,[N] decimal,[M] decimal(28,28))",
+      u"[When] date,[Bin] binary,[Name] text(50),[Pic] OleObject,[Note] Memo,[N] decimal,[M] decimal(28,28),"
+      u"[Big] BigInt)",
       dbFailOnError);
   db.Close();
   auto rows = QueryRows(file, "SELECT name, type FROM pragma_table_info('Orders')");
@@ -29,7 +30,8 @@ TEST_F(DaoTableDefinition, TheWritersStatementMakesTypedColumns) {
   std::vector<std::vector<std::string>> want{
       {"Flag", "BOOLEAN"}, {"B", "TINYINT"},     {"I", "INT"},           {"L", "INT"},           {"C", "DECIMAL(19,4)"},
       {"F", "DOUBLE"},     {"D", "DOUBLE"},      {"When", "DATETIME"},   {"Bin", "VARBINARY"},   {"Name", "TEXT"},
-      {"Pic", "LONGBLOB"}, {"Note", "LONGTEXT"}, {"N", "DECIMAL(18,0)"}, {"M", "DECIMAL(28,28)"}};
+      {"Pic", "LONGBLOB"}, {"Note", "LONGTEXT"}, {"N", "DECIMAL(18,0)"}, {"M", "DECIMAL(28,28)"},
+      {"Big", "BIGINT"}};
   EXPECT_EQ(rows, want);
 }
 
