@@ -3,6 +3,7 @@
 // carry a jump table between the offsets and the variable-column count.
 #include <algorithm>
 
+#include "engine/jet3/Jet3Shapes.h"
 #include "engine/jet3/Mdb3_Info.h"
 #include "engine/rows/RowDirectory.h"
 #include "engine/rows/RowShape.h"
@@ -17,9 +18,10 @@ constexpr int64_t kJumpSpan = jet3::kJumpSpan;
 // A byte of the page at a signed place; false outside the page.
 bool PageByte(ByteView page, int64_t at, uint8_t& out) { return at >= 0 && page.u8(static_cast<size_t>(at), out); }
 
-// A row's layout as it stores it (Jet3Layout.h); a Jet 3 row always keeps its
-// offset table.
-RowShape ShapeOf(ByteView page, const RowSlot& slot, bool) {
+// A row's layout as it stores it (Jet3Layout.h); a row of a table whose columns
+// are all fixed-length keeps no offset table, only its column count, the fixed
+// bytes and the null bitmap.
+RowShape ShapeOf(ByteView page, const RowSlot& slot, bool variableTable) {
   RowShape shape;
   if (slot.Empty() || slot.start < 0) return shape;
   const ByteView row = page.sub(static_cast<size_t>(slot.start), static_cast<size_t>(slot.end - slot.start + 1));
@@ -29,6 +31,12 @@ RowShape ShapeOf(ByteView page, const RowSlot& slot, bool) {
   shape.storedColumns = columns;
   shape.fixedAreaAt = kFixedDataAt;
   const size_t bitmapBytes = (columns + 7u) / 8u;
+  if (!variableTable) {
+    if (bitmapBytes > shape.length) return shape;
+    shape.bitmap = row.sub(shape.length - bitmapBytes, bitmapBytes);
+    shape.readable = true;
+    return shape;
+  }
   uint8_t count = 0;
   if (bitmapBytes + 1 > shape.length || !row.u8(shape.length - bitmapBytes - 1, count)) return shape;
   shape.bitmap = row.sub(shape.length - bitmapBytes, bitmapBytes);
@@ -55,6 +63,10 @@ bool DeletedRowFits(MdbParent& engine, ByteView page, const RowSlot& slot) {
 }
 
 }  // namespace
+
+RowShape Jet3RowShape(ByteView page, const RowSlot& slot, bool variableTable) {
+  return ShapeOf(page, slot, variableTable);
+}
 
 MdbFieldValue* Mdb3_Info::ReadRowOnPage(int row) { return ReadRowOnPageShared(*this, jet3::kPages, row, DeletedRowFits); }
 

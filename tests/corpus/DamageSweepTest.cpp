@@ -530,13 +530,11 @@ class RecoveredRows : public ::testing::Test {
       const DamagedCopy copy = kind.make(bytes, ++seed);
       const fs::path file = dir / ("copy" + original.extension().string());
       copy.Write(file);
-      const size_t back = recovery::RecoveredRows(intact, recovery::ReadAdvanced(file));
+      const size_t back =
+          recovery::RecoveredRows(intact, recovery::ReadAdvanced(file), [&](size_t p) { return copy.PlaceOf(p); });
       size_t floor = 0;
-      if (kind.floor == recovery::Floor::UndamagedPages) {
-        const std::vector<bool> damaged = recovery::DamagedPages(bytes, copy, kind.shift);
-        floor = recovery::RowsOnUndamagedPages(intact, [&](int page) {
-          return page >= 0 && (static_cast<size_t>(page) >= damaged.size() || damaged[page]);
-        });
+      if (kind.floor != recovery::Floor::Reference) {
+        floor = recovery::RowsTheDamageLeaves(kind, intact, bytes, copy);
       } else if (reference) {
         floor = recovery::ReferenceRecoveredRows(referenceRows, file);
       }
