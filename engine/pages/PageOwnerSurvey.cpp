@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "engine/MdbHost.h"
@@ -48,17 +49,29 @@ class PageRows {
   bool Empty() const { return m_slots.empty(); }
 
   bool FitAll(const DefinitionShape& definition) const {
+    const std::vector<std::optional<RowShape>>& shapes = ShapesFor(definition);
+    return std::all_of(shapes.begin(), shapes.end(), [&](const auto& row) { return definition.Fits(*row); });
+  }
+
+  // Every row stores all the definition's columns (none was written before a column
+  // was added): a closer fit than rows that leave columns out.
+  bool HoldAllColumnsOf(const DefinitionShape& definition) const {
+    const std::vector<std::optional<RowShape>>& shapes = ShapesFor(definition);
+    return std::all_of(shapes.begin(), shapes.end(),
+                       [&](const auto& row) { return definition.HoldsAllColumnsOf(*row); });
+  }
+
+ private:
+  const std::vector<std::optional<RowShape>>& ShapesFor(const DefinitionShape& definition) const {
     const ByteView bytes(m_bytes.data(), m_bytes.size());
     std::vector<std::optional<RowShape>>& shapes = m_shapes[definition.VariableTable() ? 1 : 0];
     shapes.resize(m_slots.size());
     for (size_t r = 0; r < m_slots.size(); ++r) {
       if (!shapes[r]) shapes[r] = m_rowShape(bytes, m_slots[r], definition.VariableTable());
-      if (!definition.Fits(*shapes[r])) return false;
     }
-    return true;
+    return shapes;
   }
 
- private:
   RowShapeReader m_rowShape;
   std::vector<uint8_t> m_bytes;
   std::vector<RowSlot> m_slots;
@@ -88,6 +101,13 @@ class Definitions {
   MdbParent& m_engine;
   const OwnerSurveyLayout& m_layout;
   std::map<int, std::optional<DefinitionShape>> m_read;
+};
+
+// Pages of a suspect table a definition fits, and those of them whose rows hold all
+// its columns.
+struct Tally {
+  size_t pages = 0;
+  size_t whole = 0;
 };
 
 // What the rows of one page of a suspect table fit.
@@ -154,7 +174,7 @@ class Survey {
   void Resolve(int named, const std::vector<int>& pages) {
     const DefinitionShape* namedDefinition = m_definitions.At(named);
     std::vector<PageVerdict> verdicts;
-    std::map<int, size_t> tally;
+    std::map<int, Tally> tally;
     size_t namedFits = 0;
     for (int page : pages) {
       if (StopRequested(m_engine)) return;
@@ -174,7 +194,8 @@ class Survey {
           const DefinitionShape* definition = candidate == named || taken ? nullptr : m_definitions.At(candidate);
           if (definition && definition->HoldsRows() && rows.FitAll(*definition)) {
             verdict.fits.push_back(candidate);
-            ++tally[candidate];
+            ++tally[candidate].pages;
+            if (rows.HoldAllColumnsOf(*definition)) ++tally[candidate].whole;
           }
         }
       }
@@ -182,7 +203,7 @@ class Survey {
     }
 
     const int target = Best(tally, std::vector<int>());
-    const bool stays = namedDefinition && (target < 0 || namedFits >= tally[target]);
+    const bool stays = namedDefinition && (target < 0 || namedFits >= tally[target].pages);
     std::map<int, int64_t> movedTo;
     int64_t notRead = 0;
     std::vector<int>& owners = m_engine.m_vecPageOwner;
@@ -243,17 +264,19 @@ class Survey {
     return anyRows;
   }
 
-  // The definition that fits most pages, among `among` (all when empty); a tie goes
-  // to one whose own pages did not stay with it, then to the lower page. -1 when
-  // there is none.
-  int Best(const std::map<int, size_t>& tally, const std::vector<int>& among) const {
+  // The definition that fits most pages whose rows hold all its columns, then most
+  // pages, among `among` (all when empty); a tie goes to one whose own pages did not
+  // stay with it, then to the lower page. -1 when there is none.
+  int Best(const std::map<int, Tally>& tally, const std::vector<int>& among) const {
     int best = -1;
-    size_t bestCount = 0;
+    Tally bestCount;
     bool bestInPlace = true;
     for (const auto& [page, count] : tally) {
       if (!among.empty() && std::find(among.begin(), among.end(), page) == among.end()) continue;
       const bool inPlace = m_inPlace.count(page) != 0;
-      if (best < 0 || count > bestCount || (count == bestCount && bestInPlace && !inPlace)) {
+      const auto key = std::tie(count.whole, count.pages);
+      const auto bestKey = std::tie(bestCount.whole, bestCount.pages);
+      if (best < 0 || key > bestKey || (key == bestKey && bestInPlace && !inPlace)) {
         best = page;
         bestCount = count;
         bestInPlace = inPlace;

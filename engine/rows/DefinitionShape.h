@@ -22,6 +22,8 @@ class DefinitionShape {
     shape.m_variableTable =
         std::any_of(shape.m_columns.begin(), shape.m_columns.end(), [](const ShapeColumn& c) { return !c.fixed; });
     shape.m_holdsRows = header.rowCount > 0;
+    shape.m_columnCounts[0] = header.columnCount;
+    shape.m_columnCounts[1] = header.maxColumns;
     return shape;
   }
 
@@ -33,10 +35,16 @@ class DefinitionShape {
   bool Fits(const RowShape& row) const { return RowFitsColumns(row, m_columns, m_maxColumns); }
   // Whether the table header counts any row: a table that counts none holds none.
   bool HoldsRows() const { return m_holdsRows; }
+  // Whether a row stores as many columns as the table has (or had, deleted ones
+  // included): a row written before columns were added stores fewer.
+  bool HoldsAllColumnsOf(const RowShape& row) const {
+    return row.storedColumns == m_columnCounts[0] || row.storedColumns == m_columnCounts[1];
+  }
 
  private:
   std::vector<ShapeColumn> m_columns;
   unsigned m_maxColumns = 0;
   bool m_variableTable = false;
   bool m_holdsRows = false;
+  unsigned m_columnCounts[2] = {};  // the header's column count and its most columns
 };

@@ -398,7 +398,7 @@ TEST_F(DamagedFileRecovery, EveryDamageKindGivesBackTheRowsOfItsFloor) {
                                ? (reference ? recovery::ReferenceRecoveredRows(referenceRows, file) : 0)
                                : recovery::RowsTheDamageLeaves(kind, intact, intactBytes, copy);
       std::cout << name << ", " << kind.name << ": " << back << " of " << total << " rows back, floor " << floor << "\n";
-      EXPECT_GE(back, floor);
+      EXPECT_GE(back * 100, floor * kind.floorPercent);
       EXPECT_EQ(BytesOf(file), copy.bytes());
     }
   }

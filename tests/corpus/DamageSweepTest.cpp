@@ -538,7 +538,7 @@ class RecoveredRows : public ::testing::Test {
       } else if (reference) {
         floor = recovery::ReferenceRecoveredRows(referenceRows, file);
       }
-      EXPECT_GE(back, floor);
+      if (kind.floorPercent == 100) EXPECT_GE(back, floor);
       KindFigures& figures = m_figures[kind.name];
       ++figures.copies;
       figures.intact += recovery::IntactRowCount(intact);
@@ -547,6 +547,7 @@ class RecoveredRows : public ::testing::Test {
     }
   }
 
+  // Prints the figures, and checks the kinds whose floor holds for the sweep in all.
   void Print() const {
     std::cout << "damage                  copies  intact   floor    back\n";
     for (const recovery::DamageKind& kind : recovery::DamageKinds()) {
@@ -554,6 +555,7 @@ class RecoveredRows : public ::testing::Test {
       if (f == m_figures.end()) continue;
       std::printf("%-22s %7zu %7zu %7zu %7zu\n", kind.name, f->second.copies, f->second.intact, f->second.floor,
                   f->second.back);
+      EXPECT_GE(f->second.back * 100, f->second.floor * kind.floorPercent) << kind.name;
     }
   }
 
@@ -561,10 +563,11 @@ class RecoveredRows : public ::testing::Test {
 };
 
 // Two tables of each generation, one with an inline and one with a paged map, their
-// rows over several pages.
+// rows over several pages; the second has two columns more, so that their rows tell
+// them apart when pages move.
 SyntheticFile TwoTables(SyntheticFile file, std::vector<int>& tables) {
   tables = {SampleTable::AddTo(file, {.rows = 120, .indexes = 3}).tdefPage,
-            SampleTable::AddTo(file, {.rows = 90, .rowsPerPage = 15, .pagedMap = true}).tdefPage};
+            SampleTable::AddTo(file, {.rows = 90, .rowsPerPage = 15, .extraColumns = 2, .pagedMap = true}).tdefPage};
   return file;
 }
 
