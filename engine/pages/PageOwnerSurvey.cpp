@@ -128,10 +128,16 @@ class Survey {
     if (owners.size() < m_engine.m_nPageCount) return;  // the scan was stopped
     // Long-value pages are data pages that carry a mark in place of an owner.
     std::map<int, std::vector<int>> tables;  // named page -> its data pages
+    std::vector<int>* pages = nullptr;        // of the page before, which often names the same
+    int pagesOf = 0;
     for (size_t p = 1; p < owners.size() && p <= INT_MAX; ++p) {
       if (m_engine.m_pageCensus.TypeOf(p) != jet::kDataPage) continue;
       if (owners[p] == static_cast<int>(jet::kLongValuePageMark)) continue;
-      tables[owners[p]].push_back(static_cast<int>(p));
+      if (!pages || owners[p] != pagesOf) {
+        pagesOf = owners[p];
+        pages = &tables[pagesOf];
+      }
+      pages->push_back(static_cast<int>(p));
     }
     std::vector<int> suspects;
     for (const auto& [named, pages] : tables) {
