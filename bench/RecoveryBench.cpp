@@ -56,18 +56,15 @@ std::vector<fs::path> FilesIn(const std::vector<std::string>& arguments) {
 
 // One damaged copy read by both readers.
 Figures Measure(const fs::path& original, const std::vector<uint8_t>& intactBytes,
-                const std::vector<IntactTable>& intact, const ReferenceReading& reference, const DamagedCopy& copy,
-                size_t shift, const fs::path& folder) {
+                const std::vector<IntactTable>& intact, const ReferenceReading& reference, const DamageKind& kind,
+                const DamagedCopy& copy, const fs::path& folder) {
   const fs::path file = folder / ("copy" + original.extension().string());
   copy.Write(file);
-  const std::vector<bool> damaged = DamagedPages(intactBytes, copy, shift);
   Figures f;
   f.copies = 1;
   f.intact = IntactRowCount(intact);
-  f.undamaged = RowsOnUndamagedPages(intact, [&](int page) {
-    return page >= 0 && (static_cast<size_t>(page) >= damaged.size() || damaged[page]);
-  });
-  f.ours = RecoveredRows(intact, ReadAdvanced(file));
+  f.undamaged = RowsTheDamageLeaves(kind, intact, intactBytes, copy);
+  f.ours = RecoveredRows(intact, ReadAdvanced(file), [&](size_t p) { return copy.PlaceOf(p); });
   if (ReferenceAvailable()) f.reference = ReferenceRecoveredRows(reference, file, kBenchReferenceSeconds);
   fs::remove(file);
   return f;
@@ -92,11 +89,13 @@ void MeasureOrders(const fs::path& file, const fs::path& folder) {
   PrintHead(("The benchmark file " + file.filename().string()).c_str());
   DamagedCopy key(bytes);
   key.SetStoredKey(0x5A5A1234);
-  PrintLine("page key changed", Measure(file, bytes, intact, reference, key, 0, folder));
+  const DamageKind keyKind{"page key changed", Floor::UndamagedPages, 0, {}};
+  PrintLine("page key changed", Measure(file, bytes, intact, reference, keyKind, key, folder));
   for (const IntactTable& table : intact) {
     DamagedCopy map(bytes);
     if (!map.ZeroOwnedMapReference(static_cast<size_t>(table.tdefPage))) continue;
-    PrintLine("map of " + text::ToUtf8(table.name) + " cut", Measure(file, bytes, intact, reference, map, 0, folder));
+    const DamageKind mapKind{"map cut", Floor::UndamagedPages, 0, {}};
+    PrintLine("map of " + text::ToUtf8(table.name) + " cut", Measure(file, bytes, intact, reference, mapKind, map, folder));
   }
 }
 
@@ -127,7 +126,7 @@ int main(int argc, char** argv) {
     uint32_t seed = 1;
     for (const DamageKind& kind : DamageKinds()) {
       const DamagedCopy copy = kind.make(bytes, ++seed);
-      byKind[kind.name].Add(Measure(file, bytes, intact, reference, copy, kind.shift, folder.path()));
+      byKind[kind.name].Add(Measure(file, bytes, intact, reference, kind, copy, folder.path()));
     }
     std::fprintf(stderr, ".");
   }

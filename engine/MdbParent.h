@@ -16,6 +16,7 @@
 #include "engine/pages/BufferedPage.h"
 #include "engine/pages/OwnedPagesMap.h"
 #include "engine/pages/PageCensus.h"
+#include "engine/pages/PageOwnerSurvey.h"
 #include "engine/records/MdbBlob.h"
 #include "engine/records/MdbColumn.h"
 #include "engine/records/MdbFieldValue.h"
@@ -157,6 +158,11 @@ class MdbParent {
   // what the engine told the user it found damaged.
   PageCensus m_pageCensus;
   DamageLog m_damageLog;
+
+  // Data pages the scan gave to the definition their rows fit, in place of the
+  // one they name (pages put back out of place), and where each moved table's
+  // definition went.
+  PageOwnerSurvey m_ownerSurvey;
 
   // Rows carrying the deleted mark (or lying on a page the table no longer owns)
   // whose bytes or values cannot be a row of the loaded table: ReadRowOnPage gives

@@ -139,14 +139,17 @@ class CatalogWalk {
   void Accept(CrackedRow& row, int idColumn, int nameColumn, int typeColumn) {
     // 1.
     const int page = m_engine.m_nCurPage;
-    const int32_t id = text::ToInt(m_workflow.GetFieldText(idColumn, row.values(), page));
+    const int32_t namedId = text::ToInt(m_workflow.GetFieldText(idColumn, row.values(), page));
+    // A table whose data pages were found to hold rows of a definition that moved
+    // is listed where that definition now lies.
+    const int32_t id = m_engine.m_ownerSurvey.DefinitionOf(namedId);
     std::u16string name = m_workflow.GetFieldText(nameColumn, row.values(), page);
     if (m_search) name = text::Trim(name);
     const bool deleted = row.deleted();
     // A deleted row of an object that a live row still describes would list it twice;
     // and no row is kept past the end of the object-page table.
     const bool full = m_workflow.m_nCatalogRow + 1 >= static_cast<int>(m_workflow.m_aObjectPages.size());
-    if ((deleted && m_liveIds.count(id)) || full || IsLinkedTable(row, typeColumn, page)) {
+    if ((deleted && m_liveIds.count(namedId)) || full || IsLinkedTable(row, typeColumn, page)) {
       row.Release();
       return;
     }
@@ -337,7 +340,7 @@ bool RecoveryWorkflow::ListTablesFromCatalog() {
   AppendListingLine(kSearchingTables);
 
   // 3. and 4. The rows follow those of the search.
-  CatalogWalk(*this, false).Run(kCatalogPage);
+  CatalogWalk(*this, false).Run(engine.m_ownerSurvey.DefinitionOf(kCatalogPage));
 
   // 5. Not stopped by Stop: the rows accepted so far are still loaded and listed.
   engine.m_vecIndexes.clear();

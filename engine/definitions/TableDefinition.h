@@ -13,6 +13,7 @@
 #include "engine/definitions/DefinitionChain.h"
 #include "engine/format/JetLayout.h"
 #include "engine/records/MdbColumn.h"
+#include "engine/rows/DefinitionShape.h"
 #include "platform/core/ByteView.h"
 
 // Where a generation's definition puts its parts.
@@ -27,17 +28,17 @@ struct TableDefinitionLayout {
 // index records.
 using IndexSectionReader = void (*)(MdbParent& engine, ByteView definition, uint64_t at, int tdefPage);
 
-// LoadTableDefinition of both engines, into the header and column list of the
-// engine's generation. Definitions of fewer than 255 columns come sorted by
-// SortColumnsByNumber.
+// A definition's table header and column list, read into the given header and list
+// (not necessarily the engine's). Reads the chain through the engine's ReadPage, so
+// the page buffer holds another page afterwards. False when the definition does not
+// load; `buffer` keeps the joined chain, `sectionStart` where its index section
+// begins and `broken` where the chain broke off.
 template <class Header, class Descriptor>
-bool LoadTableDefinitionShared(MdbParent& engine, const TableDefinitionLayout& layout, int page, Header& header,
-                               std::vector<MdbColumn<Descriptor>>& columns, IndexSectionReader readIndexSection) {
-  constexpr unsigned kSortedColumnLimit = 255;
+bool ReadDefinitionColumns(MdbParent& engine, const TableDefinitionLayout& layout, int page, Header& header,
+                           std::vector<MdbColumn<Descriptor>>& columns, std::vector<uint8_t>& buffer,
+                           uint64_t& sectionStart, ChainBreak& broken) {
   columns.clear();
   if (page < 0 || static_cast<uint64_t>(page) > engine.m_nPageCount) return false;
-  std::vector<uint8_t> buffer;
-  ChainBreak broken;
   if (!ReadDefinitionChain(engine, layout.pageSize, page, buffer, &broken)) return false;
   const ByteView definition(buffer.data(), buffer.size());
 
@@ -45,18 +46,42 @@ bool LoadTableDefinitionShared(MdbParent& engine, const TableDefinitionLayout& l
   const uint64_t descriptorStart = layout.realIndexSlotsAt + layout.realIndexSlotSize * header.realIndexCount;
   const unsigned columnCount = header.columnCount;
   if (columnCount == 0 || descriptorStart > layout.pageSize) return false;
+  return ReadColumnList(definition, descriptorStart, columnCount, engine.m_nFileLength, layout.names, columns,
+                        sectionStart);
+}
 
+// The shape the rows of the definition at `page` take, read without touching the
+// loaded definition; false when it does not load or has no columns.
+template <class Header, class Descriptor>
+bool ReadDefinitionShape(MdbParent& engine, const TableDefinitionLayout& layout, int page, DefinitionShape& shape) {
+  Header header{};
+  std::vector<MdbColumn<Descriptor>> columns;
+  std::vector<uint8_t> buffer;
   uint64_t sectionStart = 0;
-  if (!ReadColumnList(definition, descriptorStart, columnCount, engine.m_nFileLength, layout.names, columns,
-                      sectionStart)) {
-    return false;
-  }
+  ChainBreak broken;
+  if (!ReadDefinitionColumns(engine, layout, page, header, columns, buffer, sectionStart, broken)) return false;
+  shape = DefinitionShape::Of(header, columns);
+  return !shape.Empty();
+}
+
+// LoadTableDefinition of both engines, into the header and column list of the
+// engine's generation. Definitions of fewer than 255 columns come sorted by
+// SortColumnsByNumber.
+template <class Header, class Descriptor>
+bool LoadTableDefinitionShared(MdbParent& engine, const TableDefinitionLayout& layout, int page, Header& header,
+                               std::vector<MdbColumn<Descriptor>>& columns, IndexSectionReader readIndexSection) {
+  constexpr unsigned kSortedColumnLimit = 255;
+  std::vector<uint8_t> buffer;
+  uint64_t sectionStart = 0;
+  ChainBreak broken;
+  if (!ReadDefinitionColumns(engine, layout, page, header, columns, buffer, sectionStart, broken)) return false;
+  const ByteView definition(buffer.data(), buffer.size());
   // A chain cut short loses what lay behind the cut: with the column names read
   // whole that is the index section, which is read as far as it goes.
   TellDefinitionDamage(engine, page, broken, sectionStart <= definition.size());
   if (engine.m_bLoadIndexes) readIndexSection(engine, definition, sectionStart, page);
 
-  if (columnCount < kSortedColumnLimit) engine.SortColumnsByNumber();
+  if (header.columnCount < kSortedColumnLimit) engine.SortColumnsByNumber();
   engine.m_nPageRows = static_cast<uint16_t>(header.rowCount);
   return true;
 }

@@ -3,6 +3,7 @@
 // carry a jump table between the offsets and the variable-column count.
 #include <algorithm>
 
+#include "engine/jet3/Jet3Shapes.h"
 #include "engine/jet3/Mdb3_Info.h"
 #include "engine/rows/RowDirectory.h"
 #include "engine/rows/RowShape.h"
@@ -60,6 +61,10 @@ bool DeletedRowFits(MdbParent& engine, ByteView page, const RowSlot& slot) {
 }
 
 }  // namespace
+
+RowShape Jet3RowShape(ByteView page, const RowSlot& slot, bool variableTable) {
+  return ShapeOf(page, slot, variableTable);
+}
 
 MdbFieldValue* Mdb3_Info::ReadRowOnPage(int row) { return ReadRowOnPageShared(*this, jet3::kPages, row, DeletedRowFits); }
 

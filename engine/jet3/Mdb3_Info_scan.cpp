@@ -1,4 +1,5 @@
 // The page scan and the data-page walk.
+#include "engine/jet3/Jet3Shapes.h"
 #include "engine/jet3/Mdb3_Info.h"
 #include "engine/pages/DataPageWalk.h"
 
@@ -10,9 +11,19 @@ constexpr PageWalkLayout kPageWalk{
     .walkFromNegativePage = false,
 };
 
+constexpr OwnerSurveyLayout kOwnerSurvey{
+    .pages = jet3::kPages,
+    .rowShape = Jet3RowShape,
+    .definitionShape = Jet3DefinitionShape,
+};
+
 }  // namespace
 
-int* Mdb3_Info::ScanAllPages() { return ScanAllPagesShared(*this, kPageWalk); }
+int* Mdb3_Info::ScanAllPages() {
+  int* list = ScanAllPagesShared(*this, kPageWalk);
+  m_ownerSurvey.Run(*this, kOwnerSurvey);
+  return list;
+}
 
 int Mdb3_Info::FindNextDataPage(int tdefPage, int ordinal, int fromPage) {
   return FindNextDataPageShared(*this, tdefPage, ordinal, fromPage);

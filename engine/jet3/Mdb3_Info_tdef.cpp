@@ -6,6 +6,7 @@
 #include "engine/definitions/IndexSection.h"
 #include "engine/definitions/NameRules.h"
 #include "engine/definitions/TableDefinition.h"
+#include "engine/jet3/Jet3Shapes.h"
 #include "engine/jet3/Mdb3_Info.h"
 
 namespace {
@@ -65,6 +66,10 @@ void ReadIndexSection(MdbParent& engine, ByteView definition, uint64_t at, int t
 }
 
 }  // namespace
+
+bool Jet3DefinitionShape(MdbParent& engine, int page, DefinitionShape& shape) {
+  return ReadDefinitionShape<Jet3TableHeader, Jet3ColumnDescriptor>(engine, kDefinitions, page, shape);
+}
 
 bool Mdb3_Info::LoadTableDefinition(int page) {
   return LoadTableDefinitionShared(*this, kDefinitions, page, m_hdr3, m_vecColumns3, ReadIndexSection);

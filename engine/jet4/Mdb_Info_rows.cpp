@@ -1,6 +1,7 @@
 // Taking one row of the current data page apart into values.
 #include <algorithm>
 
+#include "engine/jet4/Jet4Shapes.h"
 #include "engine/jet4/Mdb_Info.h"
 #include "engine/rows/RowDirectory.h"
 #include "engine/rows/RowShape.h"
@@ -44,6 +45,10 @@ bool DeletedRowFits(MdbParent& engine, ByteView page, const RowSlot& slot) {
 }
 
 }  // namespace
+
+RowShape Jet4RowShape(ByteView page, const RowSlot& slot, bool variableTable) {
+  return ShapeOf(page, slot, variableTable);
+}
 
 MdbFieldValue* Mdb_Info::ReadRowOnPage(int row) { return ReadRowOnPageShared(*this, jet4::kPages, row, DeletedRowFits); }
 

@@ -1,4 +1,5 @@
 // The page scan and the data-page walk.
+#include "engine/jet4/Jet4Shapes.h"
 #include "engine/jet4/Mdb_Info.h"
 #include "engine/pages/DataPageWalk.h"
 
@@ -10,9 +11,19 @@ constexpr PageWalkLayout kPageWalk{
     .walkFromNegativePage = true,
 };
 
+constexpr OwnerSurveyLayout kOwnerSurvey{
+    .pages = jet4::kPages,
+    .rowShape = Jet4RowShape,
+    .definitionShape = Jet4DefinitionShape,
+};
+
 }  // namespace
 
-int* Mdb_Info::ScanAllPages() { return ScanAllPagesShared(*this, kPageWalk); }
+int* Mdb_Info::ScanAllPages() {
+  int* list = ScanAllPagesShared(*this, kPageWalk);
+  m_ownerSurvey.Run(*this, kOwnerSurvey);
+  return list;
+}
 
 int Mdb_Info::FindNextDataPage(int tdefPage, int ordinal, int fromPage) {
   return FindNextDataPageShared(*this, tdefPage, ordinal, fromPage);

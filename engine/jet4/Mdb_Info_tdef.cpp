@@ -6,6 +6,7 @@
 #include "engine/definitions/IndexSection.h"
 #include "engine/definitions/NameRules.h"
 #include "engine/definitions/TableDefinition.h"
+#include "engine/jet4/Jet4Shapes.h"
 #include "engine/jet4/Mdb_Info.h"
 #include "platform/core/WideText.h"
 
@@ -72,6 +73,10 @@ void ReadIndexSection(MdbParent& engine, ByteView definition, uint64_t at, int t
 }
 
 }  // namespace
+
+bool Jet4DefinitionShape(MdbParent& engine, int page, DefinitionShape& shape) {
+  return ReadDefinitionShape<Jet4TableHeader, Jet4ColumnDescriptor>(engine, kDefinitions, page, shape);
+}
 
 bool Mdb_Info::LoadTableDefinition(int page) {
   if (!LoadTableDefinitionShared(*this, kDefinitions, page, m_hdr4, m_vecColumns4, ReadIndexSection)) return false;

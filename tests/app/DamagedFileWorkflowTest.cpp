@@ -347,13 +347,16 @@ class DamagedFileRecovery : public OpenTest {
     SKIP_WITHOUT_CORPUS();
   }
 
-  // The preview rows of every listed table at the given pages, by page.
-  std::map<int, Rows> PreviewRows(const fs::path& file, const std::vector<recovery::IntactTable>& tables) {
+  // The preview rows of every listed table at the given pages (or where `placeOf`
+  // says their definitions went), by the given page.
+  std::map<int, Rows> PreviewRows(const fs::path& file, const std::vector<recovery::IntactTable>& tables,
+                                  const std::function<size_t(size_t)>& placeOf = [](size_t p) { return p; }) {
     Open({.path = file, .mode = 1, .version = 0, .deletedRecords = false});
     std::map<int, Rows> rows;
     CCheckTree& tree = *m_frame->m_pTree;
     for (const recovery::IntactTable& table : tables) {
-      const std::u16string name = text::Format(u"Table %d", table.tdefPage);
+      const std::u16string name =
+          text::Format(u"Table %d", static_cast<int>(placeOf(static_cast<size_t>(table.tdefPage))));
       HTREEITEM item = nullptr;
       for (HTREEITEM root = tree.GetRootItem(); root && !item; root = tree.GetNextSiblingItem(root)) {
         for (HTREEITEM child = tree.GetChildItem(root); child && !item; child = tree.GetNextSiblingItem(child))
@@ -388,16 +391,14 @@ TEST_F(DamagedFileRecovery, EveryDamageKindGivesBackTheRowsOfItsFloor) {
       const fs::path file = m_dir / (std::string("copy") + std::to_string(seed) + original.extension().string());
       copy.Write(file);
       size_t back = 0;
-      for (const auto& [page, rows] : PreviewRows(file, intact)) back += recovery::ExactMatches(intactRows.at(page), rows);
+      for (const auto& [page, rows] : PreviewRows(file, intact, [&](size_t p) { return copy.PlaceOf(p); }))
+        back += recovery::ExactMatches(intactRows.at(page), rows);
 
-      const std::vector<bool> damaged = recovery::DamagedPages(intactBytes, copy, kind.shift);
-      const size_t floor = kind.floor == recovery::Floor::UndamagedPages
-                               ? recovery::RowsOnUndamagedPages(intact, [&](int page) {
-                                   return page >= 0 && (static_cast<size_t>(page) >= damaged.size() || damaged[page]);
-                                 })
-                               : (reference ? recovery::ReferenceRecoveredRows(referenceRows, file) : 0);
+      const size_t floor = kind.floor == recovery::Floor::Reference
+                               ? (reference ? recovery::ReferenceRecoveredRows(referenceRows, file) : 0)
+                               : recovery::RowsTheDamageLeaves(kind, intact, intactBytes, copy);
       std::cout << name << ", " << kind.name << ": " << back << " of " << total << " rows back, floor " << floor << "\n";
-      EXPECT_GE(back, floor);
+      EXPECT_GE(back * 100, floor * kind.floorPercent);
       EXPECT_EQ(BytesOf(file), copy.bytes());
     }
   }

@@ -530,17 +530,15 @@ class RecoveredRows : public ::testing::Test {
       const DamagedCopy copy = kind.make(bytes, ++seed);
       const fs::path file = dir / ("copy" + original.extension().string());
       copy.Write(file);
-      const size_t back = recovery::RecoveredRows(intact, recovery::ReadAdvanced(file));
+      const size_t back =
+          recovery::RecoveredRows(intact, recovery::ReadAdvanced(file), [&](size_t p) { return copy.PlaceOf(p); });
       size_t floor = 0;
-      if (kind.floor == recovery::Floor::UndamagedPages) {
-        const std::vector<bool> damaged = recovery::DamagedPages(bytes, copy, kind.shift);
-        floor = recovery::RowsOnUndamagedPages(intact, [&](int page) {
-          return page >= 0 && (static_cast<size_t>(page) >= damaged.size() || damaged[page]);
-        });
+      if (kind.floor != recovery::Floor::Reference) {
+        floor = recovery::RowsTheDamageLeaves(kind, intact, bytes, copy);
       } else if (reference) {
         floor = recovery::ReferenceRecoveredRows(referenceRows, file);
       }
-      EXPECT_GE(back, floor);
+      if (kind.floorPercent == 100) EXPECT_GE(back, floor);
       KindFigures& figures = m_figures[kind.name];
       ++figures.copies;
       figures.intact += recovery::IntactRowCount(intact);
@@ -549,6 +547,7 @@ class RecoveredRows : public ::testing::Test {
     }
   }
 
+  // Prints the figures, and checks the kinds whose floor holds for the sweep in all.
   void Print() const {
     std::cout << "damage                  copies  intact   floor    back\n";
     for (const recovery::DamageKind& kind : recovery::DamageKinds()) {
@@ -556,6 +555,7 @@ class RecoveredRows : public ::testing::Test {
       if (f == m_figures.end()) continue;
       std::printf("%-22s %7zu %7zu %7zu %7zu\n", kind.name, f->second.copies, f->second.intact, f->second.floor,
                   f->second.back);
+      EXPECT_GE(f->second.back * 100, f->second.floor * kind.floorPercent) << kind.name;
     }
   }
 
@@ -563,10 +563,11 @@ class RecoveredRows : public ::testing::Test {
 };
 
 // Two tables of each generation, one with an inline and one with a paged map, their
-// rows over several pages.
+// rows over several pages; the second has two columns more, so that their rows tell
+// them apart when pages move.
 SyntheticFile TwoTables(SyntheticFile file, std::vector<int>& tables) {
   tables = {SampleTable::AddTo(file, {.rows = 120, .indexes = 3}).tdefPage,
-            SampleTable::AddTo(file, {.rows = 90, .rowsPerPage = 15, .pagedMap = true}).tdefPage};
+            SampleTable::AddTo(file, {.rows = 90, .rowsPerPage = 15, .extraColumns = 2, .pagedMap = true}).tdefPage};
   return file;
 }
 

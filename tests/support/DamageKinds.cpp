@@ -30,6 +30,12 @@ const std::vector<DamageKind>& DamageKinds() {
        [](const auto& b, uint32_t) { return std::move(DamagedCopy(b).ZeroPage(2)); }},
       {"page key changed", Floor::UndamagedPages, 0,
        [](const auto& b, uint32_t) { return std::move(DamagedCopy(b).SetStoredKey(kOtherStoredKey)); }},
+      {"definition pages swapped", Floor::MovedPages, 0,
+       [](const auto& b, uint32_t seed) { return std::move(DamagedCopy(b).SwapDefinitionPages(seed)); }, 94},
+      {"16 page pairs swapped", Floor::MovedPages, 0,
+       [](const auto& b, uint32_t seed) { return std::move(DamagedCopy(b).SwapRandomPages(seed, 16)); }},
+      {"4 KB clusters shuffled", Floor::MovedPages, 0,
+       [](const auto& b, uint32_t seed) { return std::move(DamagedCopy(b).ShuffleClusters(seed)); }, 93},
   };
   return kinds;
 }
@@ -47,6 +53,49 @@ std::vector<bool> DamagedPages(const std::vector<uint8_t>& intact, const Damaged
                                             bytes.begin() + static_cast<std::ptrdiff_t>(at)));
   }
   return damaged;
+}
+
+namespace {
+
+// Whether page p of the intact file lies whole at `place` in the copy.
+bool WholeAt(const std::vector<uint8_t>& intact, const DamagedCopy& copy, size_t pageSize, size_t p, size_t place) {
+  const size_t start = p * pageSize, at = place * pageSize;
+  const std::vector<uint8_t>& bytes = copy.bytes();
+  if (start + pageSize > intact.size() || at + pageSize > bytes.size()) return false;
+  return std::equal(intact.begin() + static_cast<std::ptrdiff_t>(start),
+                    intact.begin() + static_cast<std::ptrdiff_t>(start + pageSize),
+                    bytes.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// A row survives the moves when the pages the scan finds (its data page and the
+// first page of its definition) lie whole anywhere, and the pages found by their
+// number (the rest of the definition, long values) still lie where that says.
+size_t RowsSurvivingMoves(const std::vector<IntactTable>& intact, const std::vector<uint8_t>& intactBytes,
+                          const DamagedCopy& copy) {
+  const size_t pageSize = copy.pageSize();
+  size_t rows = 0;
+  for (const IntactTable& table : intact) {
+    for (const IntactRow& row : table.rows) {
+      const bool survives = std::all_of(row.pages.begin(), row.pages.end(), [&](int page) {
+        const auto p = static_cast<size_t>(page);
+        const bool foundByScan = page == row.dataPage || page == table.tdefPage;
+        return page >= 0 && WholeAt(intactBytes, copy, pageSize, p, foundByScan ? copy.PlaceOf(p) : p);
+      });
+      if (survives) ++rows;
+    }
+  }
+  return rows;
+}
+
+}  // namespace
+
+size_t RowsTheDamageLeaves(const DamageKind& kind, const std::vector<IntactTable>& intact, const std::vector<uint8_t>& intactBytes,
+                 const DamagedCopy& copy) {
+  if (kind.floor == Floor::MovedPages) return RowsSurvivingMoves(intact, intactBytes, copy);
+  const std::vector<bool> damaged = DamagedPages(intactBytes, copy, kind.shift);
+  return RowsOnUndamagedPages(intact, [&](int page) {
+    return page >= 0 && (static_cast<size_t>(page) >= damaged.size() || damaged[page]);
+  });
 }
 
 }  // namespace recovery

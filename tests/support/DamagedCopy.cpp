@@ -100,18 +100,71 @@ DamagedCopy& DamagedCopy::PutInFront(const std::vector<uint8_t>& prefix) {
   return *this;
 }
 
-DamagedCopy& DamagedCopy::ShufflePages(uint32_t seed) {
-  std::vector<size_t> order;
-  for (size_t p = 1; p < pageCount(); ++p) order.push_back(p);
-  std::shuffle(order.begin(), order.end(), std::mt19937(seed));
-  std::vector<uint8_t> shuffled(m_bytes.begin(), m_bytes.begin() + std::min<size_t>(m_pageSize, m_bytes.size()));
-  for (size_t p : order) {
-    shuffled.insert(shuffled.end(), m_bytes.begin() + PageStart(p), m_bytes.begin() + PageStart(p + 1));
+void DamagedCopy::MovePages(const std::vector<size_t>& newPlace) {
+  std::vector<uint8_t> moved = m_bytes;
+  for (size_t p = 0; p < newPlace.size(); ++p) {
+    std::copy(m_bytes.begin() + static_cast<std::ptrdiff_t>(PageStart(p)),
+              m_bytes.begin() + static_cast<std::ptrdiff_t>(PageStart(p + 1)),
+              moved.begin() + static_cast<std::ptrdiff_t>(PageStart(newPlace[p])));
   }
-  shuffled.insert(shuffled.end(), m_bytes.begin() + std::max<size_t>(shuffled.size(), PageStart(pageCount())),
-                  m_bytes.end());
-  m_bytes = std::move(shuffled);
+  m_bytes = std::move(moved);
+  if (m_placeOf.empty()) {
+    for (size_t p = 0; p < newPlace.size(); ++p) m_placeOf.push_back(p);
+  }
+  for (size_t& place : m_placeOf) {
+    if (place < newPlace.size()) place = newPlace[place];
+  }
+}
+
+DamagedCopy& DamagedCopy::ShufflePages(uint32_t seed) {
+  std::vector<size_t> newPlace;
+  for (size_t p = 0; p < pageCount(); ++p) newPlace.push_back(p);
+  if (newPlace.size() > 1) std::shuffle(newPlace.begin() + 1, newPlace.end(), std::mt19937(seed));
+  MovePages(newPlace);
   return *this;
+}
+
+DamagedCopy& DamagedCopy::SwapPages(size_t a, size_t b) {
+  std::vector<size_t> newPlace;
+  for (size_t p = 0; p < pageCount(); ++p) newPlace.push_back(p);
+  if (a < newPlace.size() && b < newPlace.size()) std::swap(newPlace[a], newPlace[b]);
+  MovePages(newPlace);
+  return *this;
+}
+
+DamagedCopy& DamagedCopy::SwapRandomPages(uint32_t seed, size_t pairs) {
+  std::vector<size_t> pages;
+  for (size_t p = 1; p < pageCount(); ++p) pages.push_back(p);
+  std::shuffle(pages.begin(), pages.end(), std::mt19937(seed));
+  for (size_t i = 0; i + 1 < pages.size() && i < 2 * pairs; i += 2) SwapPages(pages[i], pages[i + 1]);
+  return *this;
+}
+
+DamagedCopy& DamagedCopy::SwapDefinitionPages(uint32_t seed) {
+  std::vector<size_t> pages = PagesOfType(2);
+  std::shuffle(pages.begin(), pages.end(), std::mt19937(seed));
+  for (size_t i = 0; i + 1 < pages.size(); i += 2) SwapPages(pages[i], pages[i + 1]);
+  return *this;
+}
+
+DamagedCopy& DamagedCopy::ShuffleClusters(uint32_t seed) {
+  constexpr size_t kClusterBytes = 4096;
+  const size_t pagesPerCluster = kClusterBytes / m_pageSize;
+  const size_t clusters = pageCount() / pagesPerCluster;
+  std::vector<size_t> clusterPlace;
+  for (size_t c = 0; c < clusters; ++c) clusterPlace.push_back(c);
+  if (clusters > 1) std::shuffle(clusterPlace.begin() + 1, clusterPlace.end(), std::mt19937(seed));
+  std::vector<size_t> newPlace;
+  for (size_t p = 0; p < pageCount(); ++p) {
+    const size_t cluster = p / pagesPerCluster;
+    newPlace.push_back(cluster < clusters ? clusterPlace[cluster] * pagesPerCluster + p % pagesPerCluster : p);
+  }
+  MovePages(newPlace);
+  return *this;
+}
+
+size_t DamagedCopy::PlaceOf(size_t intactPage) const {
+  return intactPage < m_placeOf.size() ? m_placeOf[intactPage] : intactPage;
 }
 
 DamagedCopy& DamagedCopy::LoopDefinitionChain(size_t tdefPage) {

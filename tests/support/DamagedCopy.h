@@ -37,6 +37,19 @@ class DamagedCopy {
   DamagedCopy& PutInFront(const std::vector<uint8_t>& prefix);
   // Every page but the header page moves to a seeded random place.
   DamagedCopy& ShufflePages(uint32_t seed);
+  // Pages a and b change places.
+  DamagedCopy& SwapPages(size_t a, size_t b);
+  // `pairs` distinct pairs of pages from page 1 on, picked at random by the seed,
+  // change places.
+  DamagedCopy& SwapRandomPages(uint32_t seed, size_t pairs);
+  // The definition pages change places two by two, paired at random by the seed.
+  DamagedCopy& SwapDefinitionPages(uint32_t seed);
+  // Every 4096-byte cluster but the first moves to a seeded random place, as an
+  // undelete tool puts clusters back in the wrong order: a cluster holds one Jet 4
+  // page or two Jet 3 pages, which move together.
+  DamagedCopy& ShuffleClusters(uint32_t seed);
+  // Where page p of the intact file lies in the copy: p itself unless pages moved.
+  size_t PlaceOf(size_t intactPage) const;
   // The last page of the chain points back to the first (a page of its own: itself).
   DamagedCopy& LoopDefinitionChain(size_t tdefPage);
   DamagedCopy& SetColumnCount(size_t tdefPage, uint16_t count);
@@ -78,8 +91,11 @@ class DamagedCopy {
   // whose bounds lie inside the page, behind the directory.
   template <class Visit>
   void ForEachRow(size_t dataPage, Visit visit) const;
+  // Puts every whole page p at newPlace[p] (a permutation of the whole pages).
+  void MovePages(const std::vector<size_t>& newPlace);
 
   std::vector<uint8_t> m_bytes;
+  std::vector<size_t> m_placeOf;  // by intact page; empty while no page moved
   unsigned m_pageSize;
   bool m_jet3;
 };

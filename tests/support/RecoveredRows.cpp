@@ -116,6 +116,7 @@ std::vector<IntactTable> ReadIntactWith(const fs::path& file, const std::vector<
         values.Release();
         if (deleted) continue;
         row.pages = definitionPages;
+        row.dataPage = page;
         row.pages.insert(engine.touched.begin(), engine.touched.end());
         table.rows.push_back(std::move(row));
       }
@@ -150,10 +151,12 @@ std::map<int, std::vector<Row>> ReadAdvanced(const fs::path& file) {
   return rows;
 }
 
-size_t RecoveredRows(const std::vector<IntactTable>& intact, const std::map<int, std::vector<Row>>& found) {
+size_t RecoveredRows(const std::vector<IntactTable>& intact, const std::map<int, std::vector<Row>>& found,
+                     const std::function<size_t(size_t)>& placeOf) {
   size_t matches = 0;
   for (const IntactTable& table : intact) {
-    auto rows = found.find(table.tdefPage);
+    const int page = placeOf ? static_cast<int>(placeOf(static_cast<size_t>(table.tdefPage))) : table.tdefPage;
+    auto rows = found.find(page);
     if (rows == found.end()) continue;
     std::vector<Row> expected;
     for (const IntactRow& row : table.rows) expected.push_back(row.cells);

@@ -25,6 +25,7 @@ using Row = std::vector<std::u16string>;
 struct IntactRow {
   Row cells;
   std::set<int> pages;
+  int dataPage = 0;  // the page whose directory lists the row
 };
 
 struct IntactTable {
@@ -60,8 +61,11 @@ size_t ExactMatches(std::vector<R> expected, std::vector<R> found) {
   return matches;
 }
 
-// Rows of the intact tables a reading gives back exactly, table by table.
-size_t RecoveredRows(const std::vector<IntactTable>& intact, const std::map<int, std::vector<Row>>& found);
+// Rows of the intact tables a reading gives back exactly, table by table; each
+// table's rows are looked for at the page its definition now lies on (`placeOf` of
+// the intact file's page, when pages moved).
+size_t RecoveredRows(const std::vector<IntactTable>& intact, const std::map<int, std::vector<Row>>& found,
+                     const std::function<size_t(size_t)>& placeOf = {});
 
 // All rows of the intact tables.
 size_t IntactRowCount(const std::vector<IntactTable>& intact);

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/WideText.h"
+#include "tests/engine/ScanFixture.h"
+#include "tests/support/DamagedCopy.h"
+#include "tests/support/RecoveredRows.h"
+#include "tests/support/TableLayout.h"
+
+// Pages put back out of place keep the owner they name, but the page they name can
+// now hold another table's definition. Rows are read with the definition their own
+// bytes fit, the tables are listed where their definitions went, and the log says
+// which pages were given to which definition.
+namespace {
+
+constexpr uint8_t kLong = jet::kTypeLong;
+constexpr uint8_t kDouble = jet::kTypeDouble;
+constexpr uint8_t kDate = jet::kTypeDateTime;
+constexpr uint8_t kText = jet::kTypeText;
+
+// Two tables of the file, their rows over several pages.
+struct TwoTables {
+  SyntheticFile file;
+  int first = 0, second = 0;
+};
+
+template <class Generation>
+class MovedPages : public ::testing::Test {
+ protected:
+  static constexpr bool kJet4 = Generation::kPageSize == 4096;
+
+  static RowBuilder::Value Text(const std::u16string& text) {
+    return kJet4 ? RowBuilder::Utf16(text) : RowBuilder::Bytes(text.begin(), text.end());
+  }
+
+  // A table of these columns with `rows` rows, 10 to a page: Long columns count the
+  // rows, Double and Date/Time columns hold 8 bytes made from the row, Text columns
+  // "Row n".
+  static int AddTable(SyntheticFile& file, const std::vector<TableColumn>& columns, int rows) {
+    TableLayout layout = TableLayout::Of(kJet4, columns);
+    layout.tdef.SetRowCount(static_cast<uint32_t>(rows));
+    const int tdef = layout.tdef.AddTo(file).front();
+    std::vector<RowBuilder::Bytes> built;
+    for (int r = 1; r <= rows; ++r) {
+      std::vector<RowBuilder::Value> values;
+      for (const TableColumn& c : columns) {
+        if (c.type == kText) {
+          values.push_back(Text(u"Row " + text::Number(r)));
+        } else if (c.type == kLong) {
+          values.push_back(RowBuilder::U32(static_cast<uint32_t>(r)));
+        } else {
+          values.push_back(RowBuilder::Bytes{0, 0, 0, 0, static_cast<uint8_t>(r), 0, 0x40, 0x40});
+        }
+      }
+      built.push_back(layout.rows.Row(values));
+    }
+    layout.rows.AddDataPages(file, static_cast<uint32_t>(tdef), built, 10, {});
+    return tdef;
+  }
+
+  static TwoTables Tables(const std::vector<TableColumn>& first, const std::vector<TableColumn>& second) {
+    TwoTables t{Generation::File()};
+    t.first = AddTable(t.file, first, 30);
+    t.second = AddTable(t.file, second, 25);
+    return t;
+  }
+
+  // Rows of the intact tables that the copy gives back exactly, each table looked
+  // for where its definition now lies.
+  static size_t RowsBack(const TwoTables& tables, const DamagedCopy& copy) {
+    TempDir dir;
+    tables.file.Write(dir / "intact.mdb");
+    copy.Write(dir / "moved.mdb");
+    const auto intact = recovery::ReadIntact(dir / "intact.mdb", {tables.first, tables.second});
+    EXPECT_EQ(recovery::IntactRowCount(intact), 55u);
+    return recovery::RecoveredRows(intact, recovery::ReadAdvanced(dir / "moved.mdb"),
+                                   [&](size_t p) { return copy.PlaceOf(p); });
+  }
+
+  static std::vector<std::u16string> ScanNotes(const DamagedCopy& copy) {
+    OpenedFile<Generation> file(copy.bytes());
+    file.Scan();
+    return file.engine().m_damageLog.notes();
+  }
+
+  static std::u16string Moved(int pages, int named, int to) {
+    return text::Number(pages) + u" data pages name page " + text::Number(named) +
+           u" as their table, but hold rows of the table defined at page " + text::Number(to) +
+           u": they are read with that definition.";
+  }
+};
+TYPED_TEST_SUITE(MovedPages, BothGenerations);
+
+const std::vector<TableColumn> kIdAndName = {{u"Id", kLong, 4}, {u"Name", kText, 0}};
+// Its rows do not fit the table above, nor the other way round: its fixed-length
+// area is longer than theirs, and it holds more columns than they can.
+const std::vector<TableColumn> kOrderLines = {
+    {u"Price", kDouble, 8}, {u"Quantity", kLong, 4}, {u"Note", kText, 0}, {u"Shipped", kDate, 8}};
+// Rows of the first table fit it as rows written before its third column was added.
+const std::vector<TableColumn> kIdNameAndMore = {{u"Id", kLong, 4}, {u"Name", kText, 0}, {u"Count", kLong, 4}};
+
+}  // namespace
+
+TYPED_TEST(MovedPages, SwappedDefinitionsGiveEachTableItsOwnRows) {
+  for (const auto* second : {&kOrderLines, &kIdNameAndMore}) {
+    SCOPED_TRACE(second->size());
+    const TwoTables tables = this->Tables(kIdAndName, *second);
+    DamagedCopy copy(tables.file.Bytes());
+    copy.SwapPages(static_cast<size_t>(tables.first), static_cast<size_t>(tables.second));
+
+    EXPECT_EQ(this->RowsBack(tables, copy), 55u);
+    const std::vector<std::u16string> notes = this->ScanNotes(copy);
+    EXPECT_NE(std::find(notes.begin(), notes.end(), this->Moved(3, tables.second, tables.first)), notes.end());
+    EXPECT_NE(std::find(notes.begin(), notes.end(), this->Moved(3, tables.first, tables.second)), notes.end());
+  }
+}
+
+TYPED_TEST(MovedPages, ADefinitionSwappedWithADataPage) {
+  const TwoTables tables = this->Tables(kIdAndName, kOrderLines);
+  DamagedCopy copy(tables.file.Bytes());
+  const size_t dataPage = static_cast<size_t>(tables.second) + 1;  // the second table's first data page
+  copy.SwapPages(static_cast<size_t>(tables.first), dataPage);
+
+  EXPECT_EQ(this->RowsBack(tables, copy), 55u);
+  const std::vector<std::u16string> notes = this->ScanNotes(copy);
+  EXPECT_NE(std::find(notes.begin(), notes.end(), this->Moved(3, tables.first, static_cast<int>(dataPage))),
+            notes.end());
+}
+
+TYPED_TEST(MovedPages, ClustersPutBackInTheWrongOrder) {
+  const TwoTables tables = this->Tables(kIdAndName, kOrderLines);
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    DamagedCopy copy(tables.file.Bytes());
+    copy.ShuffleClusters(seed);
+    EXPECT_EQ(this->RowsBack(tables, copy), 55u);
+  }
+}
+
+// Tables of one shape cannot be told apart by their rows: each keeps the rows of
+// the pages that name it, and nothing is said.
+TYPED_TEST(MovedPages, RowsThatFitTheNamedDefinitionStayWithIt) {
+  const TwoTables tables = this->Tables(kIdAndName, kIdAndName);
+  DamagedCopy copy(tables.file.Bytes());
+  copy.SwapPages(static_cast<size_t>(tables.first), static_cast<size_t>(tables.second));
+  OpenedFile<TypeParam> file(copy.bytes());
+  file.Scan();
+  EXPECT_TRUE(file.engine().m_damageLog.notes().empty());
+  EXPECT_EQ(file.engine().m_ownerSurvey.DefinitionOf(tables.first), tables.first);
+  EXPECT_EQ(file.engine().m_vecPageOwner[static_cast<size_t>(tables.first) + 1], tables.first);
+}
+
+// A table's pages that fit no definition at all are not read with one that is not theirs.
+TYPED_TEST(MovedPages, PagesThatFitNoDefinitionAreNotRead) {
+  const TwoTables tables = this->Tables(kIdAndName, kOrderLines);
+  DamagedCopy copy(tables.file.Bytes());
+  copy.SwapPages(static_cast<size_t>(tables.first), static_cast<size_t>(tables.second));
+  // The second table's last page: every row now holds 200 columns.
+  const size_t lastPage = static_cast<size_t>(tables.second) + 3;
+  copy.SetStoredColumnCounts(lastPage, 200);
+  OpenedFile<TypeParam> file(copy.bytes());
+  file.Scan();
+  EXPECT_EQ(file.engine().m_vecPageOwner[lastPage], 0);
+  const std::u16string notRead = u"1 data pages name page " + text::Number(tables.second) +
+                                 u" as their table, but their rows fit neither its definition nor any other: "
+                                 u"they are not read.";
+  const auto& notes = file.engine().m_damageLog.notes();
+  EXPECT_NE(std::find(notes.begin(), notes.end(), notRead), notes.end());
+  EXPECT_EQ(file.engine().m_ownerSurvey.DefinitionOf(tables.second), tables.first);
+}
