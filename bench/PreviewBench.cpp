@@ -35,6 +35,7 @@
 #include "engine/records/MdbTreeItemData.h"
 #include "platform/core/WideText.h"
 #include "platform/core/WindowHandles.h"
+#include "platform/ui/CWinApp.h"
 #include "platform/ui/WorkerThreads.h"
 #include "platform/ui/WxDispatcher.h"
 #include "tests/support/AccessFileBuilder.h"
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
   const double stopAfter = !sharedMemo && argc > 3 ? std::atof(argv[3]) : 0;
   const double hold = !sharedMemo && argc > 4 ? std::atof(argv[4]) : 0;
 
+  LeaveOpenGlUnloaded();  // as the program does before its toolkit starts
   wxApp::SetInstance(new BenchApp);
   if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
     std::fprintf(stderr, "no display\n");
