@@ -24,10 +24,16 @@ std::u16string FromWx(const wxString& s) { return text::FromUtf8(s.utf8_string()
 class CListCtrl::View : public wxListCtrl {
  public:
   View(CListCtrl& owner, wxWindow* parent, UINT id, long style)
-      : wxListCtrl(parent, static_cast<int>(id), wxDefaultPosition, wxDefaultSize, style), m_owner(owner) {
+      : wxListCtrl(parent, static_cast<int>(id), wxDefaultPosition, wxDefaultSize, style), m_owner(&owner) {
     GetTargetWindow()->PushEventHandler(&m_paintWatch);
   }
-  ~View() override { GetTargetWindow()->PopEventHandler(); }
+  // The window and its owner may go in either order (the owner lives in a window
+  // of its own, or beside the window): the one left behind forgets the other.
+  ~View() override {
+    GetTargetWindow()->PopEventHandler();
+    if (m_owner) m_owner->m_pView = nullptr;
+  }
+  void ForgetOwner() { m_owner = nullptr; }
 
   // The toolkit has no call for the header's font alone.
   void SetHeaderFont(const wxFont& font) {
@@ -46,10 +52,11 @@ class CListCtrl::View : public wxListCtrl {
 
  protected:
   wxString OnGetItemText(long item, long column) const override {
-    if (m_paintWatch.painting) m_owner.CountDrawnRow(item, m_paintWatch.paints);
+    if (!m_owner) return {};
+    if (m_paintWatch.painting) m_owner->CountDrawnRow(item, m_paintWatch.paints);
     // The toolkit measures the whole text to fit it to the column: it gets no more
     // than the column can show, at two pixels a character at the least.
-    const std::u16string cell = m_owner.CellText(item, column);
+    const std::u16string cell = m_owner->CellText(item, column);
     const size_t fits = static_cast<size_t>(std::max(kFewestDrawnUnits, GetColumnWidth(static_cast<int>(column)) / 2));
     return ToWx(text::CutToWholeCharacters(cell, fits));
   }
@@ -79,13 +86,16 @@ class CListCtrl::View : public wxListCtrl {
     return nullptr;
   }
 
-  CListCtrl& m_owner;
+  CListCtrl* m_owner;
   PaintWatch m_paintWatch;
 };
 
 CListCtrl::CListCtrl() = default;
 
-CListCtrl::~CListCtrl() = default;
+CListCtrl::~CListCtrl() {
+  m_refresh.reset();
+  if (m_pView) m_pView->ForgetOwner();
+}
 
 bool CListCtrl::Create(wxWindow* parent, UINT id, unsigned style) {
   long wxStyle = wxLC_REPORT | wxLC_VIRTUAL;
