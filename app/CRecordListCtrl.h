@@ -8,6 +8,10 @@ class CRecordListCtrl : public CListCtrl, public RecordList {
  public:
   static constexpr int kColumnWidth = 200;
 
+  CRecordListCtrl() { KeepWholeTexts(false); }
+
+  void KeepWholeTexts(bool whole) override { SetCellTextLimit(whole ? 0 : kShownTextLength); }
+
   using CListCtrl::InsertColumn;
   int InsertColumn(int column, const std::u16string& heading) override {
     return CListCtrl::InsertColumn(column, heading, LVCFMT_LEFT, kColumnWidth);

@@ -1,8 +1,12 @@
-// The preview of a large table in the real main window: how fast the record list
-// fills from the worker, how long the user-interface thread is ever kept from its
-// events meanwhile, and how soon Stop ends the worker. Run under a display:
+// The preview of a large table in the real main window: how soon the list paints
+// its first rows after the click, how fast it fills from the worker, how long the
+// user-interface thread is ever kept from its events meanwhile, the process's peak
+// memory, and how soon Stop ends the worker. Run under a display:
 //   xvfb-run -a build/<dir>/bench/tabrevive_preview_bench FILE.mdb TABLE [stop-after-seconds [hold-seconds]]
-// hold-seconds keeps the window on the screen afterwards, to be looked at.
+//   xvfb-run -a build/<dir>/bench/tabrevive_preview_bench --shared-memo
+// --shared-memo builds a small file whose 1,100 rows all point at one Memo of
+// 1,048,576 characters and previews its table. hold-seconds keeps the window on the
+// screen afterwards, to be looked at.
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,8 +35,12 @@
 #include "engine/records/MdbTreeItemData.h"
 #include "platform/core/WideText.h"
 #include "platform/core/WindowHandles.h"
+#include "platform/ui/CWinApp.h"
 #include "platform/ui/WorkerThreads.h"
 #include "platform/ui/WxDispatcher.h"
+#include "tests/support/AccessFileBuilder.h"
+#include "tests/support/LvalBuilder.h"
+#include "tests/support/TempDir.h"
 #include "treectrl/CCheckTree.h"
 #include "treectrl/CheckTreeMessages.h"
 
@@ -86,18 +94,60 @@ int FindTable(MdbParent& engine, const std::u16string& name) {
   return -1;
 }
 
+// The process's peak resident memory so far, in MB (the kernel's high-water mark).
+double PeakMegabytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
+  }
+  return -1;
+}
+
+// A Jet 4 file of 1,100 rows whose Note cells all point at the same long-value
+// chain: one Memo of 1,048,576 characters (kept as compressed text, one byte each).
+void WriteSharedMemoFile(const std::filesystem::path& path) {
+  constexpr size_t kRows = 1100, kCharacters = size_t{1} << 20;
+  AccessFileBuilder file = AccessFileBuilder::Jet4();
+  LvalBuilder lval(file.file());
+  std::vector<uint8_t> memo = {0xFF, 0xFE};
+  for (size_t i = 0; i < kCharacters; ++i) memo.push_back(static_cast<uint8_t>('a' + i % 26));
+  std::vector<LvalBuilder::Bytes> segments;
+  for (size_t at = 0; at < memo.size(); at += lval.fullChainData()) {
+    segments.emplace_back(memo.begin() + at, memo.begin() + std::min(memo.size(), at + lval.fullChainData()));
+  }
+  const LvalBuilder::Bytes header = lval.Chain(segments);
+  std::vector<AccessFileBuilder::Row> rows;
+  for (size_t r = 0; r < kRows; ++r) {
+    rows.push_back({{RowBuilder::U32(static_cast<uint32_t>(r + 1)), RowBuilder::Value(header)}});
+  }
+  const int page = file.AddTable({{u"Id", jet::kTypeLong, 4}, {u"Note", jet::kTypeMemo, 0}}, {}, rows);
+  file.AddCatalogRow({.id = page, .name = u"Notes"});
+  file.Write(path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s FILE TABLE [stop-after-seconds]\n", argv[0]);
+  const bool sharedMemo = argc > 1 && std::string(argv[1]) == "--shared-memo";
+  if (argc < 3 && !sharedMemo) {
+    std::fprintf(stderr, "usage: %s FILE TABLE [stop-after-seconds [hold-seconds]] | --shared-memo\n", argv[0]);
     return 2;
   }
-  const std::string path = argv[1];
-  const std::u16string table = text::FromUtf8(argv[2]);
-  const double stopAfter = argc > 3 ? std::atof(argv[3]) : 0;
-  const double hold = argc > 4 ? std::atof(argv[4]) : 0;
+  TempDir folder;
+  std::string path;
+  std::u16string table;
+  if (sharedMemo) {
+    path = (folder / "shared-memo.mdb").string();
+    WriteSharedMemoFile(path);
+    table = u"Notes";
+  } else {
+    path = argv[1];
+    table = text::FromUtf8(argv[2]);
+  }
+  const double stopAfter = !sharedMemo && argc > 3 ? std::atof(argv[3]) : 0;
+  const double hold = !sharedMemo && argc > 4 ? std::atof(argv[4]) : 0;
 
+  LeaveOpenGlUnloaded();  // as the program does before its toolkit starts
   wxApp::SetInstance(new BenchApp);
   if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
     std::fprintf(stderr, "no display\n");
@@ -128,7 +178,7 @@ int main(int argc, char** argv) {
   const double scanSeconds = Seconds(Clock::now() - scanStart);
   const int page = FindTable(*engine, table);
   if (page < 0) {
-    std::fprintf(stderr, "no table %s\n", argv[2]);
+    std::fprintf(stderr, "no table %s\n", text::ToUtf8(table).c_str());
     return 1;
   }
   CCheckTree& tree = *frame->m_pTree;
@@ -139,15 +189,21 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 20; ++i) PumpOnce();
 
   // The click, then the event loop as the program runs it until the worker ends.
+  // Rows count as shown when the list has painted row cells, not when it counts them.
   CListCtrl& list = frame->m_pPreview->m_wndRecordList;
+  const double peakBefore = PeakMegabytes();
   const auto start = Clock::now();
   SendMessageW(frame->m_hWnd, WM_TREEITEM_CLICKED, 4, reinterpret_cast<LPARAM>(item));
   Clock::duration longestPass{};
   double firstRows = -1, stopAt = -1;
+  int paintsBefore = list.GetRowPaintCount(), rowsReadAtFirstPaint = 0;
   while (theApp.IsRunning() || WorkerThreads::Running() > 0) {
     longestPass = std::max(longestPass, PumpOnce());
     const double now = Seconds(Clock::now() - start);
-    if (firstRows < 0 && list.GetViewItemCount() > 0) firstRows = now;
+    if (firstRows < 0 && list.GetRowPaintCount() > paintsBefore) {
+      firstRows = now;
+      rowsReadAtFirstPaint = list.GetItemCount();
+    }
     if (stopAfter > 0 && stopAt < 0 && now >= stopAfter) {
       stopAt = now;
       frame->OnCommand(ID_STOP_PROCESS);  // the silent boxes answer Yes
@@ -155,11 +211,15 @@ int main(int argc, char** argv) {
   }
   const double total = Seconds(Clock::now() - start);
   const int rows = list.GetItemCount();
+  const int rowPaints = list.GetRowPaintCount() - paintsBefore;
 
-  std::printf("scan %.2f s; preview of %d rows in %.2f s (%.0f rows/s); first rows shown after %.3f s\n", scanSeconds,
+  std::printf("scan %.2f s; preview of %d rows in %.2f s (%.0f rows/s); first rows drawn after %.3f s\n", scanSeconds,
               rows, total, rows / total, firstRows);
+  std::printf("rows read when the first rows were drawn: %d; paints that drew rows during the preview: %d\n",
+              rowsReadAtFirstPaint, rowPaints);
   std::printf("longest event-loop pass during the preview: %.1f ms\n",
               std::chrono::duration<double, std::milli>(longestPass).count());
+  std::printf("peak memory: %.1f MB (%.1f MB before the click)\n", PeakMegabytes(), peakBefore);
   if (stopAt >= 0) std::printf("Stop at %.2f s; worker ended %.3f s later\n", stopAt, total - stopAt);
 
   for (const auto shown = Clock::now(); Seconds(Clock::now() - shown) < hold;) PumpOnce();

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/core/WideText.h"
+
+std::u16string HeadlessRecordList::Kept(const std::u16string& text) const {
+  return m_bWholeTexts ? text : std::u16string(text::CutToWholeCharacters(text, kShownTextLength));
+}
+
 int HeadlessRecordList::InsertColumn(int column, const std::u16string& heading) {
   if (column < 0) return -1;
   column = std::min(column, GetColumnCount());
@@ -24,7 +30,7 @@ BOOL HeadlessRecordList::DeleteColumn(int column) {
 int HeadlessRecordList::InsertItem(int item, const std::u16string& text) {
   if (item < 0) return -1;
   item = std::min(item, GetItemCount());
-  m_rows.insert(m_rows.begin() + item, std::vector<std::u16string>{text});
+  m_rows.insert(m_rows.begin() + item, std::vector<std::u16string>{Kept(text)});
   return item;
 }
 
@@ -33,7 +39,7 @@ BOOL HeadlessRecordList::SetItemText(int item, int subItem, const std::u16string
   if (subItem < 0 || (subItem > 0 && subItem >= GetColumnCount())) return FALSE;
   auto& row = m_rows[item];
   if (static_cast<int>(row.size()) <= subItem) row.resize(subItem + 1);
-  row[subItem] = text;
+  row[subItem] = Kept(text);
   return TRUE;
 }
 

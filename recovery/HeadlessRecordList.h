@@ -1,7 +1,8 @@
 #pragma once
 // The preview's record list without a window: rows of cells under the columns
 // inserted so far, kept as the list control keeps them: a cell beyond the columns
-// is neither kept nor read, and an item index past the end appends.
+// is neither kept nor read, an item index past the end appends, and a text is cut
+// to what a cell shows unless whole texts were asked for.
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 class HeadlessRecordList : public RecordList {
  public:
+  void KeepWholeTexts(bool whole) override { m_bWholeTexts = whole; }
   int InsertColumn(int column, const std::u16string& heading) override;
   BOOL DeleteColumn(int column) override;
   int GetColumnCount() override { return static_cast<int>(m_headings.size()); }
@@ -22,6 +24,9 @@ class HeadlessRecordList : public RecordList {
   const std::vector<std::u16string>& headings() const { return m_headings; }
 
  private:
+  std::u16string Kept(const std::u16string& text) const;
+
+  bool m_bWholeTexts = false;
   std::vector<std::u16string> m_headings;
   // Each row as far as its cells were set.
   std::vector<std::vector<std::u16string>> m_rows;

@@ -155,13 +155,14 @@ void RecoveryWorkflow::ReadQueryDefinitions() {
   engine.LoadTableDefinition(m_nCurTablePage);
   if (engine.m_vecColumns4.size() != std::size(kSubstituteQueryColumns)) InstallSubstituteQueryColumns(engine);
 
-  // 4.
+  // 4. The cells are read back below, so they keep their whole texts.
+  RecordList& list = *m_pRecordList;
+  list.KeepWholeTexts(true);
   InsertRecordColumns();
   FillRecordList();
 
   // 5. The deleted-record mark, where deleted rows are shown, sits in the cell after
   // the table's columns.
-  RecordList& list = *m_pRecordList;
   const QueryCells& cells = m_nSourceFormat == 3 ? kJet3QueryCells : kJet4QueryCells;
   const int markCell = LoadedColumnCount();
   auto cell = [&](int item, int position) { return position < 0 ? std::u16string() : list.GetItemText(item, position); };
@@ -191,6 +192,7 @@ void RecoveryWorkflow::ReadQueryDefinitions() {
 
   // 6.
   ClearRecordListBounded(LoadedColumnCount() + 1);
+  list.KeepWholeTexts(false);
 }
 
 void RecoveryWorkflow::ListRelationships() {

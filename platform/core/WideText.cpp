@@ -150,6 +150,15 @@ std::u16string FromWindows1252(const uint8_t* bytes, size_t count) {
   return out;
 }
 
+std::u16string_view CutToWholeCharacters(std::u16string_view s, size_t maxUnits) {
+  if (s.size() <= maxUnits) return s;
+  size_t cut = maxUnits;
+  const auto high = [](char16_t c) { return c >= 0xD800 && c <= 0xDBFF; };
+  const auto low = [](char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
+  if (cut > 0 && high(s[cut - 1]) && low(s[cut])) --cut;
+  return s.substr(0, cut);
+}
+
 std::u16string Trim(std::u16string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && IsSpace(s[b])) ++b;

@@ -25,6 +25,10 @@ std::u16string FromBytes(const uint8_t* bytes, size_t count);
 std::u16string FromWindows1252(const uint8_t* bytes, size_t count);
 char16_t Windows1252ToChar(uint8_t byte);
 
+// The start of s, at most maxUnits long, never ending in the first half of a
+// surrogate pair.
+std::u16string_view CutToWholeCharacters(std::u16string_view s, size_t maxUnits);
+
 std::u16string Trim(std::u16string_view s);     // white space at both ends
 std::u16string TrimRight(std::u16string_view s);
 std::u16string ToUpperAscii(std::u16string_view s);

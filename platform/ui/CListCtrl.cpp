@@ -13,8 +13,9 @@ namespace {
 // Often enough to look live, seldom enough that a worker adding rows as fast as it
 // can is not slowed by repainting.
 constexpr int kRefreshIntervalMs = 40;
+constexpr int kFewestDrawnUnits = 16;
 
-wxString ToWx(const std::u16string& s) { return wxString::FromUTF8(text::ToUtf8(s)); }
+wxString ToWx(std::u16string_view s) { return wxString::FromUTF8(text::ToUtf8(s)); }
 std::u16string FromWx(const wxString& s) { return text::FromUtf8(s.utf8_string()); }
 
 }  // namespace
@@ -23,7 +24,16 @@ std::u16string FromWx(const wxString& s) { return text::FromUtf8(s.utf8_string()
 class CListCtrl::View : public wxListCtrl {
  public:
   View(CListCtrl& owner, wxWindow* parent, UINT id, long style)
-      : wxListCtrl(parent, static_cast<int>(id), wxDefaultPosition, wxDefaultSize, style), m_owner(owner) {}
+      : wxListCtrl(parent, static_cast<int>(id), wxDefaultPosition, wxDefaultSize, style), m_owner(&owner) {
+    GetTargetWindow()->PushEventHandler(&m_paintWatch);
+  }
+  // The window and its owner may go in either order (the owner lives in a window
+  // of its own, or beside the window): the one left behind forgets the other.
+  ~View() override {
+    GetTargetWindow()->PopEventHandler();
+    if (m_owner) m_owner->m_pView = nullptr;
+  }
+  void ForgetOwner() { m_owner = nullptr; }
 
   // The toolkit has no call for the header's font alone.
   void SetHeaderFont(const wxFont& font) {
@@ -41,9 +51,33 @@ class CListCtrl::View : public wxListCtrl {
   }
 
  protected:
-  wxString OnGetItemText(long item, long column) const override { return ToWx(m_owner.CellText(item, column)); }
+  wxString OnGetItemText(long item, long column) const override {
+    if (!m_owner) return {};
+    if (m_paintWatch.painting) m_owner->CountDrawnRow(item, m_paintWatch.paints);
+    // The toolkit measures the whole text to fit it to the column: it gets no more
+    // than the column can show, at two pixels a character at the least.
+    const std::u16string cell = m_owner->CellText(item, column);
+    const size_t fits = static_cast<size_t>(std::max(kFewestDrawnUnits, GetColumnWidth(static_cast<int>(column)) / 2));
+    return ToWx(text::CutToWholeCharacters(cell, fits));
+  }
 
  private:
+  // Sees each paint of the rows' window through, so that the texts asked for
+  // meanwhile are known to be drawn.
+  class PaintWatch : public wxEvtHandler {
+   public:
+    bool ProcessEvent(wxEvent& event) override {
+      if (event.GetEventType() != wxEVT_PAINT) return wxEvtHandler::ProcessEvent(event);
+      painting = true;
+      ++paints;
+      const bool handled = wxEvtHandler::ProcessEvent(event);
+      painting = false;
+      return handled;
+    }
+    bool painting = false;
+    int paints = 0;
+  };
+
   // The child window beside the one the rows are drawn in.
   wxWindow* Header() {
     for (wxWindow* child : GetChildren()) {
@@ -52,12 +86,16 @@ class CListCtrl::View : public wxListCtrl {
     return nullptr;
   }
 
-  CListCtrl& m_owner;
+  CListCtrl* m_owner;
+  PaintWatch m_paintWatch;
 };
 
 CListCtrl::CListCtrl() = default;
 
-CListCtrl::~CListCtrl() = default;
+CListCtrl::~CListCtrl() {
+  m_refresh.reset();
+  if (m_pView) m_pView->ForgetOwner();
+}
 
 bool CListCtrl::Create(wxWindow* parent, UINT id, unsigned style) {
   long wxStyle = wxLC_REPORT | wxLC_VIRTUAL;
@@ -84,9 +122,7 @@ int CListCtrl::InsertColumn(int column, const std::u16string& heading, int forma
     if (result < 0) return;
     std::lock_guard lock(m_mutex);
     ++m_nColumns;
-    for (auto& row : m_rows) {
-      if (static_cast<int>(row.size()) > result) row.insert(row.begin() + result, std::u16string());
-    }
+    m_rows.InsertCell(static_cast<size_t>(result));
   });
   return result;
 }
@@ -97,9 +133,7 @@ BOOL CListCtrl::DeleteColumn(int column) {
     if (!m_pView || column < 0 || column >= GetColumnCount() || !m_pView->DeleteColumn(column)) return;
     std::lock_guard lock(m_mutex);
     --m_nColumns;
-    for (auto& row : m_rows) {
-      if (static_cast<int>(row.size()) > column) row.erase(row.begin() + column);
-    }
+    m_rows.EraseCell(static_cast<size_t>(column));
     ok = TRUE;
   });
   if (ok) m_refresh->Request();
@@ -136,16 +170,21 @@ int CListCtrl::GetItemCount() {
   return static_cast<int>(m_rows.size());
 }
 
+void CListCtrl::SetCellTextLimit(size_t units) {
+  std::lock_guard lock(m_mutex);
+  m_nCellTextLimit = units;
+}
+
+std::u16string_view CListCtrl::Kept(std::u16string_view text) const {
+  return m_nCellTextLimit ? text::CutToWholeCharacters(text, m_nCellTextLimit) : text;
+}
+
 int CListCtrl::InsertItem(int item, const std::u16string& text) {
   if (item < 0) return -1;
   {
     std::lock_guard lock(m_mutex);
     item = std::min(item, static_cast<int>(m_rows.size()));
-    // Room for every column at once: the row's other cells usually follow.
-    std::vector<std::u16string> row;
-    row.reserve(std::max(1, m_nColumns));
-    row.push_back(text);
-    m_rows.insert(m_rows.begin() + item, std::move(row));
+    m_rows.Insert(static_cast<size_t>(item), Kept(text));
   }
   m_refresh->Request();
   return item;
@@ -156,9 +195,7 @@ BOOL CListCtrl::SetItemText(int item, int subItem, const std::u16string& text) {
     std::lock_guard lock(m_mutex);
     if (item < 0 || item >= static_cast<int>(m_rows.size())) return FALSE;
     if (subItem < 0 || (subItem > 0 && subItem >= m_nColumns)) return FALSE;
-    auto& row = m_rows[item];
-    if (static_cast<int>(row.size()) <= subItem) row.resize(subItem + 1);
-    row[subItem] = text;
+    m_rows.Set(static_cast<size_t>(item), static_cast<size_t>(subItem), Kept(text));
   }
   m_refresh->Request();
   return TRUE;
@@ -168,16 +205,23 @@ std::u16string CListCtrl::GetItemText(int item, int subItem) { return CellText(i
 
 std::u16string CListCtrl::CellText(long item, long column) {
   std::lock_guard lock(m_mutex);
-  if (item < 0 || item >= static_cast<long>(m_rows.size()) || column < 0) return {};
-  const auto& row = m_rows[item];
-  return column < static_cast<long>(row.size()) ? row[column] : std::u16string();
+  if (item < 0 || column < 0) return {};
+  return m_rows.Get(static_cast<size_t>(item), static_cast<size_t>(column));
+}
+
+void CListCtrl::CountDrawnRow(long item, int paint) {
+  if (paint != m_nLastCountedPaint) {
+    m_nLastCountedPaint = paint;
+    ++m_nRowPaints;
+  }
+  m_nLastDrawnRow = std::max(m_nLastDrawnRow, static_cast<int>(item));
 }
 
 BOOL CListCtrl::DeleteItem(int item) {
   {
     std::lock_guard lock(m_mutex);
     if (item < 0 || item >= static_cast<int>(m_rows.size())) return FALSE;
-    m_rows.erase(m_rows.begin() + item);
+    m_rows.Erase(static_cast<size_t>(item));
   }
   m_refresh->Request();
   return TRUE;
@@ -186,8 +230,7 @@ BOOL CListCtrl::DeleteItem(int item) {
 BOOL CListCtrl::DeleteAllItems() {
   {
     std::lock_guard lock(m_mutex);
-    m_rows.clear();
-    m_rows.shrink_to_fit();
+    m_rows.Clear();
   }
   m_refresh->Request();
   return TRUE;

@@ -1,5 +1,6 @@
 #include "platform/ui/CWinApp.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include <wx/app.h>
@@ -69,7 +70,10 @@ CWinApp::~CWinApp() {
 
 BOOL CWinApp::InitInstance() { return TRUE; }
 
+void LeaveOpenGlUnloaded() { setenv("GDK_GL", "disable", 0); }
+
 int CWinApp::Run(int argc, char** argv) {
+  LeaveOpenGlUnloaded();
   g_pApp = this;
   wxApp::SetInitializerFunction([]() -> wxAppConsole* { return new ToolkitApp; });
   g_bStartRefused = false;

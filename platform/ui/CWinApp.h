@@ -21,6 +21,11 @@ class CWinApp {
   wxWindow* m_pMainWnd = nullptr;
 };
 
+// Before the toolkit starts: the desktop toolkit need not load the system's OpenGL
+// driver (tens of megabytes) to choose its windows' colour formats, as the program
+// draws nothing with OpenGL. A choice the user made in the environment stands.
+void LeaveOpenGlUnloaded();
+
 // Ends the event loop with this exit code, as soon as no worker thread runs any
 // more (a worker may still call into the loop). User-interface thread.
 void PostQuitMessage(int exitCode);

@@ -10,7 +10,9 @@
 #include "platform/core/WideText.h"
 #include "platform/ui/CProgressCtrl.h"
 #include "platform/ui/WorkerThreads.h"
+#include "recovery/RecordList.h"
 #include "support/JobFixture.h"
+#include "tests/support/LvalBuilder.h"
 #include "treectrl/CCheckTree.h"
 
 namespace {
@@ -128,6 +130,21 @@ TEST_P(Preview, DeletedRowsThatAreNoRowsOfTheTableAreCountedInTheLog) {
   EXPECT_EQ(LogLines(), (Lines{u"Please wait while Tasks Table is scanning....",
                                u"1 deleted records of Table \" Tasks \" were not readable and were skipped ",
                                u"Tasks[4] records found."}));
+}
+
+// A cell shows the start of a long text: the list keeps that much of it, cut
+// between whole characters, and the rest of the row as it is.
+TEST_P(Preview, ALongTextKeepsWhatACellCanShow) {
+  AccessFileBuilder file = AccessFileBuilder::ForFormat(GetParam());
+  std::u16string note;
+  for (int i = 0; note.size() < 1500; ++i) note += u"note " + text::Number(i) + u" ";
+  const int page = file.AddTable({{u"Id", jet::kTypeLong, 4}, {u"Note", jet::kTypeMemo, 0}}, {},
+                                 {{{RowBuilder::U32(1), RowBuilder::Value(LvalBuilder::Inline(file.Text(note)))}}});
+  file.Write(m_dir / "notes.mdb");
+  Attach(m_dir / "notes.mdb", GetParam());
+  Click(AddTableItem(u"Notes", page));
+  ASSERT_TRUE(WaitForJobs());
+  EXPECT_EQ(ListRows(), (Rows{{u"1", note.substr(0, RecordList::kShownTextLength)}}));
 }
 
 // A damaged header may count more columns than the list takes: the list keeps 256

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 
+#include "platform/core/WideText.h"
 #include "platform/ui/CListCtrl.h"
 #include "support/WxTestEnvironment.h"
 
@@ -152,6 +154,51 @@ TEST_F(VirtualList, ShowAndHideFromAWorker) {
   EXPECT_TRUE(PumpUntil([&] { return done; }));
   worker.join();
   EXPECT_FALSE(m_list.IsWindowVisible());
+}
+
+// A worker that has read part of a long table and is busy with the rest: the rows
+// read so far are painted meanwhile, and a scroll to the end shows the last of them.
+TEST_F(VirtualList, RowsReadSoFarArePaintedWhileTheWorkerGoesOn) {
+  m_window->SetClientSize(600, 300);
+  m_list.MoveWindow(wxRect(0, 0, 600, 300));
+  PumpFor(std::chrono::milliseconds(50));
+  std::atomic<int> readUpTo{0}, allowedUpTo{300};
+  std::thread worker([&] {
+    for (int r = 0; r < 3000; ++r) {
+      while (r >= allowedUpTo) std::this_thread::yield();  // the rest of the table is still being read
+      const int item = m_list.InsertItem(r, u"row " + std::u16string(text::Number(r)));
+      m_list.SetItemText(item, 1, u"x");
+      readUpTo = r + 1;
+    }
+  });
+  ASSERT_TRUE(PumpUntil([&] { return readUpTo == 300 && m_list.GetRowPaintCount() > 0; }));
+  EXPECT_EQ(readUpTo, 300) << "rows are drawn before the load has ended";
+
+  allowedUpTo = 2000;
+  ASSERT_TRUE(PumpUntil([&] { return readUpTo == 2000 && m_list.GetViewItemCount() == 2000; }));
+  static_cast<wxListCtrl*>(m_list.GetWindow())->EnsureVisible(1999);
+  EXPECT_TRUE(PumpUntil([&] { return m_list.GetLastDrawnRow() == 1999; }));
+  EXPECT_EQ(readUpTo, 2000);
+
+  allowedUpTo = 3000;
+  worker.join();
+}
+
+// A list that only shows its cells keeps the start of a long text, cut between
+// whole characters; by default it keeps texts whole.
+TEST_F(VirtualList, ALimitKeepsTheStartOfEachTextInWholeCharacters) {
+  const std::u16string pair = u"\U0001F600";
+  const std::u16string text = u"abc" + pair + u"def";
+  m_list.InsertItem(0, text);
+  m_list.SetCellTextLimit(4);
+  m_list.InsertItem(1, text);
+  m_list.SetItemText(1, 1, u"ab" + pair);
+  m_list.SetItemText(1, 2, u"abcd");
+  m_list.SetCellTextLimit(0);
+  m_list.InsertItem(2, text);
+  EXPECT_EQ(Row(0)[0], text);
+  EXPECT_EQ(Row(1), (std::vector<std::u16string>{u"abc", u"ab" + pair, u"abcd"}));
+  EXPECT_EQ(Row(2)[0], text);
 }
 
 }  // namespace

@@ -146,3 +146,25 @@ TEST(WideTextHelpers, TrimUpperAndNumbers) {
   EXPECT_EQ(text::ToInt(u"x"), 0);
   EXPECT_EQ(text::ToInt(u"+7"), 7);
 }
+
+TEST(WideTextCut, KeepsWholeCharactersUpToTheLimit) {
+  const std::u16string pair = u"\U0001F600";  // one character, two units
+  struct Case {
+    std::u16string text;
+    size_t limit;
+    std::u16string want;
+  } cases[] = {
+      {u"abcdef", 3, u"abc"},
+      {u"abc", 3, u"abc"},
+      {u"ab", 5, u"ab"},
+      {u"", 0, u""},
+      {u"ab" + pair + u"c", 3, u"ab"},  // the pair would be split: it goes
+      {u"ab" + pair + u"c", 4, u"ab" + pair},
+      {pair, 1, u""},
+      {u"a\xDC00" u"b", 2, u"a\xDC00"},   // a lone second half is a unit of its own
+      {u"a\xD800" u"b", 2, u"a\xD800"},   // so is a lone first half before a non-pair unit
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(text::CutToWholeCharacters(c.text, c.limit), c.want) << text::ToUtf8(c.text) << " / " << c.limit;
+  }
+}
