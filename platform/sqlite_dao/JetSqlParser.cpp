@@ -49,11 +49,7 @@ void JetSqlParser::ReadCreateTable(JetDdlStatement& out) {
   ExpectSymbol(u'(');
   do {
     if (AtWord(u"CONSTRAINT")) {
-      Advance();
-      out.objectName = ReadName();
-      ExpectWord(u"PRIMARY");
-      ExpectWord(u"KEY");
-      out.keyColumns = ReadKeyColumns();
+      ReadPrimaryKey(out);
       break;
     }
     JetDdlStatement::Column column;
@@ -103,6 +99,12 @@ void JetSqlParser::ReadAlterTable(JetDdlStatement& out) {
     return;
   }
   ExpectWord(u"ADD");
+  ReadPrimaryKey(out);
+  ExpectStatementEnd();
+}
+
+// [CONSTRAINT name] PRIMARY KEY (columns)
+void JetSqlParser::ReadPrimaryKey(JetDdlStatement& out) {
   if (AtWord(u"CONSTRAINT")) {
     Advance();
     out.objectName = ReadName();
@@ -110,7 +112,6 @@ void JetSqlParser::ReadAlterTable(JetDdlStatement& out) {
   ExpectWord(u"PRIMARY");
   ExpectWord(u"KEY");
   out.keyColumns = ReadKeyColumns();
-  ExpectStatementEnd();
 }
 
 // CREATE [UNIQUE] INDEX name ON table (column [ASC|DESC], ...)

@@ -31,6 +31,7 @@ class JetSqlParser {
 
   void ReadCreateTable(JetDdlStatement& out);
   void ReadAlterTable(JetDdlStatement& out);
+  void ReadPrimaryKey(JetDdlStatement& out);
   void ReadCreateIndex(JetDdlStatement& out);
 
   JetSqlLexer m_lexer;
