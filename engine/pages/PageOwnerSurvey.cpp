@@ -4,6 +4,7 @@
 #include <climits>
 #include <map>
 #include <optional>
+#include <queue>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -218,56 +219,107 @@ class Survey {
   }
 
   // The groups left get the definitions left, each the one the evidence points to
-  // most strongly. A definition that counts no rows takes no other table's pages.
+  // most strongly, the strongest evidence first. A definition that counts no rows
+  // takes no other table's pages. Rows are tried once against each shape the
+  // definitions left take, however many tables share it.
   void MatchByEvidence() {
-    std::vector<Evidence> all;
+    std::map<std::vector<unsigned>, size_t> shapeIds;
+    std::vector<const DefinitionShape*> shapes;  // one of each shape, by id
+    for (int definition : m_candidates) {
+      const DefinitionShape* shape = m_used.count(definition) ? nullptr : m_definitions.ShapeAt(definition);
+      if (!shape) continue;
+      const auto [known, added] = shapeIds.emplace(shape->Signature(), shapes.size());
+      if (added) shapes.push_back(shape);
+      m_open.push_back({definition, known->second, shape->RowCount(), m_definitions.NamedPageAt(definition),
+                        m_definitions.PagesNamingAt(definition)});
+    }
+
+    // Each group's strongest evidence, strongest first; a group whose definition was
+    // taken meanwhile looks again among those left, and goes back in line.
+    auto weaker = [](const Evidence& a, const Evidence& b) {
+      return std::make_tuple(a.Key(), -a.named, -a.definition) < std::make_tuple(b.Key(), -b.named, -b.definition);
+    };
+    std::priority_queue<Evidence, std::vector<Evidence>, decltype(weaker)> line(weaker);
+    std::map<int, GroupRows> rowsOf;
     for (auto& [named, group] : m_groups) {
       if (group.definition >= 0) continue;
       if (StopRequested(m_engine)) return;
-      std::vector<int> open;
-      for (int definition : m_candidates) {
-        const DefinitionShape* shape = m_used.count(definition) ? nullptr : m_definitions.ShapeAt(definition);
-        if (shape && (definition == named || shape->HoldsRows())) open.push_back(definition);
-      }
-      std::map<int, Evidence> byDefinition;
-      size_t liveRows = 0, pagesWithRows = 0;
+      GroupRows& rows = rowsOf[named];
+      rows.byShape.resize(shapes.size());
       for (int page : group.pages) {
-        const PageRows rows(m_engine, m_layout, page);
-        if (rows.Empty()) continue;
-        liveRows += rows.Count();
-        ++pagesWithRows;
-        for (int definition : open) {
-          const DefinitionShape& shape = *m_definitions.ShapeAt(definition);
-          if (!rows.FitAll(shape)) continue;
-          Evidence& evidence = byDefinition[definition];
-          ++evidence.pages;
-          if (rows.HoldAllColumnsOf(shape)) ++evidence.whole;
+        const PageRows pageRows(m_engine, m_layout, page);
+        if (pageRows.Empty()) continue;
+        rows.live += pageRows.Count();
+        ++rows.pages;
+        for (size_t id = 0; id < shapes.size(); ++id) {
+          if (!pageRows.FitAll(*shapes[id])) continue;
+          ++rows.byShape[id].pages;
+          if (pageRows.HoldAllColumnsOf(*shapes[id])) ++rows.byShape[id].whole;
         }
       }
-      for (auto& [definition, evidence] : byDefinition) {
-        evidence.named = named;
-        evidence.definition = definition;
-        evidence.everyPage = evidence.pages == pagesWithRows;
-        evidence.countsRows = m_definitions.ShapeAt(definition)->RowCount() == liveRows;
-        evidence.listed = m_definitions.NamedPageAt(definition) == named ? m_definitions.PagesNamingAt(definition) : 0;
-        evidence.inPlace = definition == named;
-        all.push_back(evidence);
-      }
+      const Evidence best = Best(named, rows);
+      if (best.definition >= 0) line.push(best);
     }
-    std::stable_sort(all.begin(), all.end(), [](const Evidence& a, const Evidence& b) { return a.Key() > b.Key(); });
-    for (const Evidence& evidence : all) {
+    while (!line.empty()) {
+      if (StopRequested(m_engine)) return;
+      const Evidence evidence = line.top();
+      line.pop();
+      if (m_used.count(evidence.definition)) {
+        const Evidence next = Best(evidence.named, rowsOf[evidence.named]);
+        if (next.definition >= 0) line.push(next);
+        continue;
+      }
       PageGroup& group = m_groups[evidence.named];
-      if (group.definition >= 0 || m_used.count(evidence.definition)) continue;
       Assign(group, evidence.definition);
       // Pages that stay with their definition are read with it whatever their rows
       // say; a table that moved takes only the pages its rows fit.
       if (evidence.everyPage || evidence.inPlace) continue;
       const DefinitionShape& shape = *m_definitions.ShapeAt(evidence.definition);
       for (int page : group.pages) {
-        const PageRows rows(m_engine, m_layout, page);
-        if (!rows.Empty() && !rows.FitAll(shape)) group.unfit.insert(page);
+        const PageRows pageRows(m_engine, m_layout, page);
+        if (!pageRows.Empty() && !pageRows.FitAll(shape)) group.unfit.insert(page);
       }
     }
+  }
+
+  // The rows of a group's pages: how many live rows, how many pages with any, and
+  // how many of those each shape fits (and fits whole).
+  struct GroupRows {
+    size_t live = 0, pages = 0;
+    std::vector<Evidence> byShape;
+  };
+
+  // A definition not taken when the matching began, and what it says of itself.
+  struct OpenDefinition {
+    int page = 0;
+    size_t shape = 0;
+    uint32_t rowCount = 0;
+    int64_t mapNames = -1;
+    size_t mapListed = 0;
+    bool taken = false;
+  };
+
+  // The definition not yet taken that the evidence points to most strongly for the
+  // group of pages naming `named`; definition -1 when none fits any of its rows.
+  Evidence Best(int named, const GroupRows& rows) {
+    Evidence best;
+    best.definition = -1;
+    for (OpenDefinition& open : m_open) {
+      if (open.taken || (open.taken = m_used.count(open.page) != 0)) continue;
+      const Evidence& fit = rows.byShape[open.shape];
+      if (fit.pages == 0 || (open.page != named && open.rowCount == 0)) continue;
+      Evidence evidence = fit;
+      evidence.named = named;
+      evidence.definition = open.page;
+      evidence.everyPage = fit.pages == rows.pages;
+      evidence.countsRows = open.rowCount == rows.live;
+      evidence.listed = open.mapNames == named ? open.mapListed : 0;
+      evidence.inPlace = open.page == named;
+      if (best.definition < 0 || std::make_tuple(evidence.Key(), -evidence.definition) >
+                                     std::make_tuple(best.Key(), -best.definition))
+        best = evidence;
+    }
+    return best;
   }
 
   // Rewrites the page-owner list, so that every walk reads the rows with their own
@@ -308,24 +360,14 @@ class Survey {
   // The first, middle and last data page of a table: each with live rows must fit
   // the definition.
   bool SampleFits(int named, int definition) {
-    const auto known = m_sampleFits.find({named, definition});
-    if (known != m_sampleFits.end()) return known->second;
     const DefinitionShape* shape = m_definitions.ShapeAt(definition);
+    if (!shape) return false;
     const std::vector<int>& pages = m_groups[named].pages;
-    bool fits = shape != nullptr;
-    for (size_t i : {size_t{0}, pages.size() / 2, pages.size() - 1}) {
-      if (!fits) break;
-      const PageRows& rows = SampledRows(pages[i]);
-      fits = rows.Empty() || rows.FitAll(*shape);
-    }
-    m_sampleFits[{named, definition}] = fits;
-    return fits;
-  }
-
-  const PageRows& SampledRows(int page) {
-    auto found = m_sampled.find(page);
-    if (found == m_sampled.end()) found = m_sampled.try_emplace(page, m_engine, m_layout, page).first;
-    return found->second;
+    std::set<int> sampled{pages.front(), pages[pages.size() / 2], pages.back()};
+    return std::all_of(sampled.begin(), sampled.end(), [&](int page) {
+      const PageRows rows(m_engine, m_layout, page);
+      return rows.Empty() || rows.FitAll(*shape);
+    });
   }
 
   MdbParent& m_engine;
@@ -335,8 +377,7 @@ class Survey {
   std::map<int, PageGroup> m_groups;                  // by the page their data pages name
   std::vector<int> m_candidates;                      // every definition page, ascending
   std::set<int> m_used;                               // definitions that read a group's rows
-  std::map<std::pair<int, int>, bool> m_sampleFits;   // (named page, definition) -> fits
-  std::map<int, PageRows> m_sampled;                  // sampled pages, read once
+  std::vector<OpenDefinition> m_open;                 // definitions left when the matching began
 };
 
 }  // namespace

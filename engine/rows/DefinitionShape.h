@@ -42,6 +42,13 @@ class DefinitionShape {
   bool HoldsAllColumnsOf(const RowShape& row) const {
     return row.storedColumns == m_columnCounts[0] || row.storedColumns == m_columnCounts[1];
   }
+  // Everything the row tests above look at: definitions of equal signatures fit the
+  // same rows.
+  std::vector<unsigned> Signature() const {
+    std::vector<unsigned> signature{m_maxColumns, m_variableTable, m_columnCounts[0], m_columnCounts[1]};
+    for (const ShapeColumn& c : m_columns) signature.insert(signature.end(), {c.number, c.fixed, c.fixedEnd, c.varIndex});
+    return signature;
+  }
 
  private:
   std::vector<ShapeColumn> m_columns;
