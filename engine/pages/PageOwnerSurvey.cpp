@@ -145,7 +145,7 @@ class Definitions {
 struct PageGroup {
   std::vector<int> pages;
   int definition = -1;   // where its rows are read; -1 while none is found
-  std::set<int> unfit;   // pages whose live rows the definition found by their rows does not fit
+  std::set<int> unfit;   // pages whose live rows do not fit the definition the group moved to
 };
 
 // What tells that a definition is that of a group of pages whose own did not
