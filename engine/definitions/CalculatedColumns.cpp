@@ -64,14 +64,16 @@ bool ReadName(ByteView bytes, size_t& at, std::u16string& name) {
 // by definition page: one walk over the catalog's rows, whatever the number of tables.
 std::map<int, std::map<std::u16string, uint8_t>> ReadCatalogResultTypes(MdbParent& engine) {
   std::map<int, std::map<std::u16string, uint8_t>> tables;
-  if (!engine.LoadTableDefinition(jet::kCatalogPage)) return tables;
+  // The catalog's rows name each table by the page its data pages name.
+  const int catalog = engine.m_ownerSurvey.DefinitionOf(jet::kCatalogPage);
+  if (!engine.LoadTableDefinition(catalog)) return tables;
   int id = -1, properties = -1;
   for (size_t c = 0; c < engine.ReadableColumnCount(); ++c) {
     if (engine.LoadedColumnName(c) == kIdColumn) id = static_cast<int>(c);
     if (engine.LoadedColumnName(c) == kPropertiesColumn) properties = static_cast<int>(c);
   }
   if (id < 0 || properties < 0 || engine.ColumnType(static_cast<size_t>(properties)) != jet::kTypeOle) return tables;
-  for (int64_t ordinal = 1; engine.SeekDataPage(jet::kCatalogPage, ordinal); ++ordinal) {
+  for (int64_t ordinal = 1; engine.SeekDataPage(catalog, ordinal); ++ordinal) {
     for (int r = 0; r < engine.m_nPageRows; ++r) {
       const CrackedRow row = CrackedRow::Read(engine, r);
       if (!row || row.deleted()) continue;
@@ -155,14 +157,14 @@ void LearnCalculatedResults(MdbParent& engine, int tdefPage) {
     any = any || IsCalculated(column.desc);
   }
   // The catalog's own columns are never calculated: reading it must not read it again.
-  if (!any || tdefPage == jet::kCatalogPage) return;
+  if (!any || tdefPage == engine.m_ownerSurvey.DefinitionOf(jet::kCatalogPage)) return;
   CalculatedResults& results = engine.m_calculatedResults;
   if (!results.read) {
     results.read = true;
     results.byTable = ReadResultTypes(engine);
   }
   static const std::map<std::u16string, uint8_t> kNone;
-  const auto table = results.byTable.find(tdefPage);
+  const auto table = results.byTable.find(engine.m_ownerSurvey.NamedPageOf(tdefPage));
   const std::map<std::u16string, uint8_t>& known = table == results.byTable.end() ? kNone : table->second;
   for (MdbColumn4& column : engine.m_vecColumns4) {
     if (!IsCalculated(column.desc)) continue;

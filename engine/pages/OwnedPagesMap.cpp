@@ -1,6 +1,8 @@
 #include "engine/pages/OwnedPagesMap.h"
 
+#include <algorithm>
 #include <climits>
+#include <map>
 
 #include "engine/MdbParent.h"
 #include "engine/format/JetLayout.h"
@@ -34,6 +36,7 @@ void OwnedPagesMap::Forget() {
   m_tdefPage = -1;
   m_readable = false;
   m_owned.clear();
+  m_listed.clear();
 }
 
 bool OwnedPagesMap::Owns(int64_t page) const {
@@ -41,19 +44,28 @@ bool OwnedPagesMap::Owns(int64_t page) const {
 }
 
 void OwnedPagesMap::Mark(uint64_t page) {
-  if (page < m_owned.size()) m_owned[page] = true;
+  if (page >= m_owned.size() || m_owned[page]) return;
+  m_owned[page] = true;
+  m_listed.push_back(page);
+}
+
+OwnedPagesMap::Reading OwnedPagesMap::Read(MdbParent& engine, const PageGeometry& geometry, int64_t tdefPage) {
+  Forget();
+  m_tdefPage = tdefPage;
+  if (tdefPage < 0 || !ReadPageOfType(engine, geometry, static_cast<uint64_t>(tdefPage), jet::kDefinitionPage))
+    return Reading::NoMap;
+  uint32_t mapField = 0;
+  if (!ByteView(engine.m_pPageBuf, geometry.pageSize).u32(geometry.ownedMapOffset, mapField) || mapField == 0)
+    return Reading::NoMap;
+  m_owned.assign(engine.m_nPageCount + 1, false);
+  return ReadMap(engine, geometry, mapField) ? Reading::Read : Reading::Unreadable;
 }
 
 void OwnedPagesMap::Load(MdbParent& engine, const PageGeometry& geometry, int64_t tdefPage) {
-  Forget();
-  m_tdefPage = tdefPage;
-  if (tdefPage < 0 || !ReadPageOfType(engine, geometry, static_cast<uint64_t>(tdefPage), jet::kDefinitionPage)) return;
-  uint32_t mapField = 0;
-  if (!ByteView(engine.m_pPageBuf, geometry.pageSize).u32(geometry.ownedMapOffset, mapField) || mapField == 0) return;
-
-  m_owned.assign(engine.m_nPageCount + 1, false);
+  const Reading reading = Read(engine, geometry, tdefPage);
+  if (reading == Reading::NoMap) return;
   const char16_t* damage = nullptr;
-  if (!ReadMap(engine, geometry, mapField)) {
+  if (reading == Reading::Unreadable) {
     damage = kMapUnreadable;
   } else if (!AgreesWithOwnerScan(engine, tdefPage)) {
     damage = kMapNotUsed;
@@ -61,6 +73,7 @@ void OwnedPagesMap::Load(MdbParent& engine, const PageGeometry& geometry, int64_
   m_readable = damage == nullptr;
   if (damage) {
     m_owned.clear();
+    m_listed.clear();
     engine.m_damageLog.Tell(engine, text::Format(damage, tdefPage));
   }
 }
@@ -100,21 +113,33 @@ bool OwnedPagesMap::ReadMap(MdbParent& engine, const PageGeometry& geometry, uin
 // page changed, bits flipped) lists pages of another kind or owner, or none of the
 // pages that name the table; then the owner field alone decides.
 bool OwnedPagesMap::AgreesWithOwnerScan(const MdbParent& engine, int64_t tdefPage) const {
+  const ListedPages listed = TableTheListedPagesName(engine);
+  if (listed.pages > 0) return listed.naming == listed.pages && listed.mostNamed == tdefPage;
   const std::vector<int>& owners = engine.m_vecPageOwner;
-  if (!m_owned.empty() && m_owned[0]) return false;  // the header page is nobody's
-  bool namesTable = false, listsTable = false;
-  for (size_t page = 1; page < owners.size(); ++page) {
-    const bool listed = page < m_owned.size() && m_owned[page];
-    const bool named = owners[page] == tdefPage;
-    namesTable = namesTable || named;
-    if (!listed) continue;
+  return std::find(owners.begin() + std::min<size_t>(1, owners.size()), owners.end(), tdefPage) == owners.end();
+}
+
+OwnedPagesMap::ListedPages OwnedPagesMap::TableTheListedPagesName(const MdbParent& engine) const {
+  const std::vector<int>& owners = engine.m_vecPageOwner;
+  ListedPages listed;
+  std::map<int64_t, size_t> naming;
+  for (uint64_t page : m_listed) {
     const uint8_t type = engine.m_pageCensus.TypeOf(page);
-    // A blank page, or one the scan could not read, says nothing against the map.
-    if (type == jet::kBlankPage) continue;
-    if (type != jet::kDataPage || !named) return false;
-    listsTable = true;
+    // A blank page, or one the scan could not read, says nothing against the map;
+    // the header page is nobody's.
+    if (type == jet::kBlankPage && page != 0) continue;
+    ++listed.pages;
+    if (type != jet::kDataPage || page == 0 || page >= owners.size() || owners[page] <= 0) continue;
+    ++naming[owners[page]];
   }
-  return listsTable || !namesTable;
+  for (const auto& [named, count] : naming) {
+    if (count > listed.naming) {
+      listed.mostNamed = named, listed.naming = count;
+    } else if (count == listed.naming) {
+      listed.mostNamed = 0;  // no page is named more often than every other
+    }
+  }
+  return listed;
 }
 
 // The first page the map covers, then one bit per page.

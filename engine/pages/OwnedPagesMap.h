@@ -23,8 +23,24 @@ class OwnedPagesMap {
   bool Owns(int64_t page) const;
 
   // Reads the map of a definition through the engine's ReadPage (the page buffer
-  // is overwritten). Pages beyond the engine's page count are not kept.
+  // is overwritten), and judges it against the page-owner list; a map that does
+  // not agree is not used, and the log says so. Pages beyond the engine's page
+  // count are not kept.
   void Load(MdbParent& engine, const PageGeometry& geometry, int64_t tdefPage);
+
+  enum class Reading { NoMap, Unreadable, Read };
+  // Reads the map of a definition without judging it or saying anything.
+  Reading Read(MdbParent& engine, const PageGeometry& geometry, int64_t tdefPage);
+
+  // What the pages the map lists say of their table: a sound map lists only data
+  // pages naming the page the definition lay on when they were written (blank pages
+  // say nothing).
+  struct ListedPages {
+    size_t pages = 0;       // listed pages that are not blank
+    int64_t mostNamed = 0;  // the page more of them name as their table than any other; 0 when none does
+    size_t naming = 0;      // how many of them name it
+  };
+  ListedPages TableTheListedPagesName(const MdbParent& engine) const;
 
  private:
   // Marks the pages listed by the map that the definition's field names; false when
@@ -37,5 +53,6 @@ class OwnedPagesMap {
 
   int64_t m_tdefPage = -1;
   bool m_readable = false;
-  std::vector<bool> m_owned;  // indexed by page number
+  std::vector<bool> m_owned;      // indexed by page number
+  std::vector<uint64_t> m_listed;  // the pages marked, in the order the map lists them
 };

@@ -38,6 +38,10 @@ class PageOwnerSurvey {
   // Where the definition of the table whose data pages name `namedPage` lies: the
   // page their rows were found to fit, or namedPage itself when they did not move.
   int DefinitionOf(int namedPage) const;
+  // The other way round: the page the data pages of the table defined at a page
+  // name, which is also the table's id in the catalog; -1 when that table's pages
+  // went to another definition and none came in its place.
+  int NamedPageOf(int definitionPage) const;
 
  private:
   std::map<int, int> m_definitionOf;  // named page -> definition page, for moved tables only

@@ -177,3 +177,18 @@ TEST_F(CalculatedColumns, WithoutPropertiesTheStoredLengthDecides) {
   ASSERT_TRUE(e.LoadTableDefinition(page));
   EXPECT_EQ(LiveRows(e, page, FormatInsert), (std::vector<std::vector<std::u16string>>{{u"-1", u"-123.45", u"12"}}));
 }
+
+// The catalog names a table by the page its data pages name: a definition put back
+// at another page keeps the result types the catalog gives for it.
+TEST_F(CalculatedColumns, AMovedDefinitionKeepsItsResultTypes) {
+  const int page = AddCatalogAndTable({{u"Pay", 7, 39}}, PropertiesBlock({{u"Pay", 5}}),
+                                      {Stored({0x55, 0xA8, 0xAB, 0x31, 0, 0, 0, 0})});
+  const int moved = m_synthetic.AddPage(0);
+  std::swap(m_synthetic.Page(page), m_synthetic.Page(moved));
+  Open();
+  auto& e = engine();
+  EXPECT_EQ(e.m_ownerSurvey.DefinitionOf(page), moved);
+  ASSERT_TRUE(e.LoadTableDefinition(moved));
+  EXPECT_EQ(e.ColumnType(0), 5);
+  EXPECT_EQ(LiveRows(e, moved, FormatPreview), (std::vector<std::vector<std::u16string>>{{u"83333.3333"}}));
+}

@@ -7,6 +7,7 @@
 #include "tests/engine/ScanFixture.h"
 #include "tests/support/DamagedCopy.h"
 #include "tests/support/RecoveredRows.h"
+#include "tests/support/SampleTable.h"
 #include "tests/support/TableLayout.h"
 
 // Pages put back out of place keep the owner they name, but the page they name can
@@ -139,8 +140,54 @@ TYPED_TEST(MovedPages, ClustersPutBackInTheWrongOrder) {
   }
 }
 
-// Tables of one shape cannot be told apart by their rows: each keeps the rows of
-// the pages that name it, and nothing is said.
+// Tables of one shape and one row count are told apart by their usage maps: each
+// lists its own table's data pages, which name the page the definition lay on. A
+// map still tells when one of the pages it lists was swapped with the other table's.
+TYPED_TEST(MovedPages, SameShapedTablesAreToldApartByTheirMaps) {
+  for (bool dataPagesSwapped : {false, true}) {
+    SCOPED_TRACE(dataPagesSwapped);
+    SyntheticFile file = TypeParam::File();
+    const SampleTable a = SampleTable::AddTo(file, {.rows = 30});
+    const SampleTable b = SampleTable::AddTo(file, {.rows = 30, .pagedMap = true});
+    DamagedCopy copy(file.Bytes());
+    copy.SwapPages(static_cast<size_t>(a.tdefPage), static_cast<size_t>(b.tdefPage));
+    if (dataPagesSwapped)
+      copy.SwapPages(static_cast<size_t>(a.dataPages.front()), static_cast<size_t>(b.dataPages.front()));
+
+    OpenedFile<TypeParam> opened(copy.bytes());
+    opened.Scan();
+    const MdbParent& engine = opened.engine();
+    EXPECT_EQ(engine.m_ownerSurvey.DefinitionOf(a.tdefPage), b.tdefPage);
+    EXPECT_EQ(engine.m_ownerSurvey.DefinitionOf(b.tdefPage), a.tdefPage);
+    for (size_t i = 0; i < a.dataPages.size(); ++i) {
+      EXPECT_EQ(engine.m_vecPageOwner[copy.PlaceOf(static_cast<size_t>(a.dataPages[i]))], b.tdefPage);
+      EXPECT_EQ(engine.m_vecPageOwner[copy.PlaceOf(static_cast<size_t>(b.dataPages[i]))], a.tdefPage);
+    }
+    const auto& notes = engine.m_damageLog.notes();
+    EXPECT_NE(std::find(notes.begin(), notes.end(), this->Moved(3, a.tdefPage, b.tdefPage)), notes.end());
+  }
+}
+
+// Without maps, tables of one shape are told apart by the rows their headers count:
+// the second table's definition now lies at the page the first table's pages name,
+// and fits their rows as well as its own; the first's lies where the second's first
+// data page lay, which lies at the second's definition page.
+TYPED_TEST(MovedPages, SameShapedTablesAreToldApartByTheirRowCounts) {
+  const TwoTables tables = this->Tables(kIdAndName, kIdAndName);  // 30 and 25 rows
+  DamagedCopy copy(tables.file.Bytes());
+  const size_t secondsFirstDataPage = static_cast<size_t>(tables.second) + 1;
+  copy.SwapPages(static_cast<size_t>(tables.first), secondsFirstDataPage);
+  copy.SwapPages(static_cast<size_t>(tables.first), static_cast<size_t>(tables.second));
+
+  EXPECT_EQ(this->RowsBack(tables, copy), 55u);
+  OpenedFile<TypeParam> opened(copy.bytes());
+  opened.Scan();
+  EXPECT_EQ(opened.engine().m_ownerSurvey.DefinitionOf(tables.first), static_cast<int>(secondsFirstDataPage));
+  EXPECT_EQ(opened.engine().m_ownerSurvey.DefinitionOf(tables.second), tables.first);
+}
+
+// Tables of one shape and no map cannot be told apart by their rows: each keeps the
+// rows of the pages that name it, and nothing is said.
 TYPED_TEST(MovedPages, RowsThatFitTheNamedDefinitionStayWithIt) {
   const TwoTables tables = this->Tables(kIdAndName, kIdAndName);
   DamagedCopy copy(tables.file.Bytes());

@@ -31,11 +31,11 @@ const std::vector<DamageKind>& DamageKinds() {
       {"page key changed", Floor::UndamagedPages, 0,
        [](const auto& b, uint32_t) { return std::move(DamagedCopy(b).SetStoredKey(kOtherStoredKey)); }},
       {"definition pages swapped", Floor::MovedPages, 0,
-       [](const auto& b, uint32_t seed) { return std::move(DamagedCopy(b).SwapDefinitionPages(seed)); }, 94},
+       [](const auto& b, uint32_t seed) { return std::move(DamagedCopy(b).SwapDefinitionPages(seed)); }},
       {"16 page pairs swapped", Floor::MovedPages, 0,
        [](const auto& b, uint32_t seed) { return std::move(DamagedCopy(b).SwapRandomPages(seed, 16)); }},
       {"4 KB clusters shuffled", Floor::MovedPages, 0,
-       [](const auto& b, uint32_t seed) { return std::move(DamagedCopy(b).ShuffleClusters(seed)); }, 93},
+       [](const auto& b, uint32_t seed) { return std::move(DamagedCopy(b).ShuffleClusters(seed)); }, 99},
   };
   return kinds;
 }

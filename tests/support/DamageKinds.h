@@ -24,8 +24,9 @@ struct DamageKind {
   Floor floor;
   size_t shift;  // bytes the damage puts in front of the header page
   std::function<DamagedCopy(const std::vector<uint8_t>& intact, uint32_t seed)> make;
-  // The share of the floor's rows a sweep of copies must give back in all: tables
-  // of one shape cannot be told apart by their rows when their pages move.
+  // The share of the floor's rows a sweep of copies must give back in all: when
+  // every page moves, the usage maps move too, and tables of one shape whose headers
+  // count as many rows cannot be told apart.
   unsigned floorPercent = 100;
 };
 
