@@ -14,14 +14,22 @@ namespace {
 // the light colours of a background.
 constexpr unsigned kDarkBelow = 128;
 
-// One colour channel of a pixel, scaled to 0..255.
-unsigned Channel(unsigned long pixel, unsigned long mask) {
-  if (!mask) return 0;
-  int shift = 0;
-  while (!((mask >> shift) & 1)) ++shift;
-  const unsigned long top = mask >> shift;
-  return static_cast<unsigned>(((pixel & mask) >> shift) * 255 / top);
-}
+// One colour channel of the image's pixels, scaled to 0..255.
+class Channel {
+ public:
+  explicit Channel(unsigned long mask) : m_mask(mask) {
+    if (!mask) return;
+    while (!((mask >> m_shift) & 1)) ++m_shift;
+    m_top = mask >> m_shift;
+  }
+  unsigned operator()(unsigned long pixel) const {
+    return m_top ? static_cast<unsigned>(((pixel & m_mask) >> m_shift) * 255 / m_top) : 0;
+  }
+
+ private:
+  unsigned long m_mask, m_top = 0;
+  int m_shift = 0;
+};
 
 }  // namespace
 
@@ -43,13 +51,12 @@ int DarkPixelsOnScreen(wxWindow& window) {
   XImage* image = XGetImage(display, RootWindow(display, screen), left, top, static_cast<unsigned>(right - left),
                             static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
   if (!image) return -1;
+  const Channel red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
   int dark = 0;
   for (int y = 0; y < image->height; ++y) {
     for (int x = 0; x < image->width; ++x) {
       const unsigned long pixel = XGetPixel(image, x, y);
-      const unsigned r = Channel(pixel, image->red_mask), g = Channel(pixel, image->green_mask),
-                     b = Channel(pixel, image->blue_mask);
-      if ((r * 299 + g * 587 + b * 114) / 1000 < kDarkBelow) ++dark;
+      if ((red(pixel) * 299 + green(pixel) * 587 + blue(pixel) * 114) / 1000 < kDarkBelow) ++dark;
     }
   }
   XDestroyImage(image);

@@ -102,15 +102,19 @@ bool RunLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds t
   if (done()) return true;
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   wxGUIEventLoop loop;
-  bool met = false, over = false;
+  bool met = false;
   wxTimer check;
+  // Started again only once a check is over, so that the loop always has time
+  // between two checks for its other events and its idle time.
   check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    if (over) return;  // the loop is on its way out
     met = done();
-    over = met || std::chrono::steady_clock::now() > deadline;
-    if (over) loop.Exit();
+    if (met || std::chrono::steady_clock::now() > deadline) {
+      loop.Exit();
+    } else {
+      check.StartOnce(kLoopCheckMs);
+    }
   });
-  check.Start(kLoopCheckMs);
+  check.StartOnce(kLoopCheckMs);
   loop.Run();
   check.Stop();
   return met;
