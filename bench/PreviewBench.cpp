@@ -1,7 +1,8 @@
-// The preview of a large table in the real main window: how soon the list paints
-// its first rows after the click, how fast it fills from the worker, how long the
-// user-interface thread is ever kept from its events meanwhile, the process's peak
-// memory, and how soon Stop ends the worker. Run under a display:
+// The preview of a large table in the real main window: how soon the screen shows
+// the list's first rows after the click, whether they stay shown, how fast the list
+// fills from the worker, how long the event loop is ever kept from its events
+// meanwhile, the process's peak memory, and how soon Stop ends the worker. Run
+// under an X11 display:
 //   xvfb-run -a build/<dir>/bench/tabrevive_preview_bench FILE.mdb TABLE [stop-after-seconds [hold-seconds]]
 //   xvfb-run -a build/<dir>/bench/tabrevive_preview_bench --shared-memo
 // --shared-memo builds a small file whose 1,100 rows all point at one Memo of
@@ -20,7 +21,9 @@
 #include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/listctrl.h>
 #include <wx/log.h>
+#include <wx/timer.h>
 
 #include "app/CHarlowinApp.h"
 #include "app/CMainFrame.h"
@@ -38,6 +41,7 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/WorkerThreads.h"
 #include "platform/ui/WxDispatcher.h"
+#include "tests/app/support/ScreenReadback.h"
 #include "tests/support/AccessFileBuilder.h"
 #include "tests/support/LvalBuilder.h"
 #include "tests/support/TempDir.h"
@@ -51,6 +55,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The pause between two ticks of the timer that looks at the screen, and how many
+// ticks pass between two looks once the first rows show (each look reads the
+// list's area back from the display).
+constexpr int kLookMs = 5, kLaterLookEvery = 10;
+
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 class BenchApp : public wxApp {
@@ -58,14 +67,12 @@ class BenchApp : public wxApp {
   bool OnInit() override { return true; }
 };
 
-// One pass of the event loop; returns how long it kept the thread.
-Clock::duration PumpOnce() {
-  const auto start = Clock::now();
+// One pass of the event loop, to let the window settle before and after.
+void PumpOnce() {
   wxTheApp->ProcessPendingEvents();
   wxEventLoopBase* loop = wxEventLoopBase::GetActive();
   while (loop->Pending()) loop->Dispatch();
   wxTheApp->ProcessIdle();
-  return Clock::now() - start;
 }
 
 uint32_t StoredPageKey(const std::string& path) {
@@ -188,27 +195,56 @@ int main(int argc, char** argv) {
   tree.SetItemData(item, reinterpret_cast<DWORD_PTR>(&record));
   for (int i = 0; i < 20; ++i) PumpOnce();
 
-  // The click, then the event loop as the program runs it until the worker ends.
-  // Rows count as shown when the list has painted row cells, not when it counts them.
+  // The click, then the toolkit's own event loop as the program runs it (idle time
+  // only when no event waits) until the worker has ended. A timer looks at the
+  // screen meanwhile: rows count as shown once the display shows text in the
+  // list's body, read back from the screen itself, not when the list counts them
+  // or asks for their texts. After that it goes on looking, less often, to see
+  // that they stay; and the timer's own delays tell how long the loop was kept
+  // from its events.
   CListCtrl& list = frame->m_pPreview->m_wndRecordList;
+  wxWindow& body = *static_cast<wxListCtrl*>(list.GetWindow())->GetTargetWindow();
   const double peakBefore = PeakMegabytes();
-  const auto start = Clock::now();
-  SendMessageW(frame->m_hWnd, WM_TREEITEM_CLICKED, 4, reinterpret_cast<LPARAM>(item));
-  Clock::duration longestPass{};
   double firstRows = -1, stopAt = -1;
-  int paintsBefore = list.GetRowPaintCount(), rowsReadAtFirstPaint = 0;
-  while (theApp.IsRunning() || WorkerThreads::Running() > 0) {
-    longestPass = std::max(longestPass, PumpOnce());
-    const double now = Seconds(Clock::now() - start);
-    if (firstRows < 0 && list.GetRowPaintCount() > paintsBefore) {
-      firstRows = now;
-      rowsReadAtFirstPaint = list.GetItemCount();
+  int rowsReadAtFirstRows = 0, laterLooks = 0, blankLooks = 0, ticks = 0;
+  Clock::duration longestWait{};
+  wxGUIEventLoop run;
+  wxTimer look;
+  Clock::time_point start, lastTickEnd;
+  // Started again only once a tick is over, so that the looks never keep the loop
+  // from its other events and its idle time.
+  look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    const auto tick = Clock::now();
+    longestWait = std::max(longestWait, tick - lastTickEnd - std::chrono::milliseconds(kLookMs));
+    const double now = Seconds(tick - start);
+    ++ticks;
+    if (list.GetViewItemCount() > 0 && (firstRows < 0 || ticks % kLaterLookEvery == 0)) {
+      const bool drawn = DarkPixelsOnScreen(body) > 0;
+      if (firstRows < 0 && drawn) {
+        firstRows = now;
+        rowsReadAtFirstRows = list.GetItemCount();
+      } else if (firstRows >= 0) {
+        ++laterLooks;
+        if (!drawn) ++blankLooks;
+      }
     }
     if (stopAfter > 0 && stopAt < 0 && now >= stopAfter) {
       stopAt = now;
       frame->OnCommand(ID_STOP_PROCESS);  // the silent boxes answer Yes
     }
-  }
+    if (!theApp.IsRunning() && WorkerThreads::Running() == 0) {
+      run.Exit();
+      return;
+    }
+    lastTickEnd = Clock::now();
+    look.StartOnce(kLookMs);
+  });
+  const int paintsBefore = list.GetRowPaintCount();
+  start = lastTickEnd = Clock::now();
+  SendMessageW(frame->m_hWnd, WM_TREEITEM_CLICKED, 4, reinterpret_cast<LPARAM>(item));
+  look.StartOnce(kLookMs);
+  run.Run();
+  look.Stop();
   const double total = Seconds(Clock::now() - start);
   const int rows = list.GetItemCount();
   const int rowPaints = list.GetRowPaintCount() - paintsBefore;
@@ -216,9 +252,10 @@ int main(int argc, char** argv) {
   std::printf("scan %.2f s; preview of %d rows in %.2f s (%.0f rows/s); first rows drawn after %.3f s\n", scanSeconds,
               rows, total, rows / total, firstRows);
   std::printf("rows read when the first rows were drawn: %d; paints that drew rows during the preview: %d\n",
-              rowsReadAtFirstPaint, rowPaints);
-  std::printf("longest event-loop pass during the preview: %.1f ms\n",
-              std::chrono::duration<double, std::milli>(longestPass).count());
+              rowsReadAtFirstRows, rowPaints);
+  std::printf("looks at the screen after the first rows that found the list blank: %d of %d\n", blankLooks, laterLooks);
+  std::printf("longest delay of the event loop during the preview: %.1f ms\n",
+              std::chrono::duration<double, std::milli>(longestWait).count());
   std::printf("peak memory: %.1f MB (%.1f MB before the click)\n", PeakMegabytes(), peakBefore);
   if (stopAt >= 0) std::printf("Stop at %.2f s; worker ended %.3f s later\n", stopAt, total - stopAt);
 

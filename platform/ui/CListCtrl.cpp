@@ -291,4 +291,9 @@ void CListCtrl::Flush() {
   }
   if (m_pView->GetItemCount() != count) m_pView->SetItemCount(count);
   m_pView->Refresh();
+  // After a change of its row count the toolkit's list lays its rows out again
+  // only when the event loop is idle, and a paint that comes first draws no rows
+  // at all: while a worker keeps the loop busy the body flickers blank or stays
+  // blank. Update lays the rows out and paints them now.
+  m_pView->Update();
 }

@@ -12,12 +12,14 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/timer.h>
 
 #include "platform/ui/WxDispatcher.h"
 
 namespace {
 
 bool g_ready = false;
+constexpr int kLoopCheckMs = 10;
 std::string g_configFolder;
 
 void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
@@ -94,4 +96,26 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 void PumpFor(std::chrono::milliseconds duration) {
   auto end = std::chrono::steady_clock::now() + duration;
   while (std::chrono::steady_clock::now() < end) PumpOnce();
+}
+
+bool RunLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  if (done()) return true;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  wxGUIEventLoop loop;
+  bool met = false;
+  wxTimer check;
+  // Started again only once a check is over, so that the loop always has time
+  // between two checks for its other events and its idle time.
+  check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    met = done();
+    if (met || std::chrono::steady_clock::now() > deadline) {
+      loop.Exit();
+    } else {
+      check.StartOnce(kLoopCheckMs);
+    }
+  });
+  check.StartOnce(kLoopCheckMs);
+  loop.Run();
+  check.Stop();
+  return met;
 }
