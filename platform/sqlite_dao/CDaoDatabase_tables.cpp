@@ -92,7 +92,7 @@ void CDaoDatabase::CreateIndex(const JetDdlStatement& statement) {
   std::vector<std::u16string> names = KeyColumnNames(*table, statement.keyColumns);
   for (size_t i = 0; i < names.size(); ++i) index.columns[i].name = names[i];
   try {
-    SqliteStatement::Run(Sqlite(), table->CreateIndexSql(index));
+    if (!table->KeyCarries(index)) SqliteStatement::Run(Sqlite(), table->CreateIndexSql(index));
   } catch (const SqliteError& e) {
     RaiseDaoError(e, daoerr::Unexpected);
   }
@@ -139,7 +139,8 @@ void CDaoDatabase::RebuildTable(const TableSchema& updated) {
                                QuoteName(updated.name));
   SqliteStatement::Run(db, "DROP TABLE " + QuoteName(updated.name));
   SqliteStatement::Run(db, "ALTER TABLE " + QuoteName(scratch) + " RENAME TO " + QuoteName(updated.name));
-  for (const auto& index : updated.indexes) SqliteStatement::Run(db, updated.CreateIndexSql(index));
+  for (const auto& index : updated.indexes)
+    if (!updated.KeyCarries(index)) SqliteStatement::Run(db, updated.CreateIndexSql(index));
   step.Release();
 }
 
