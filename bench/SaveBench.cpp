@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/app.h>
@@ -213,10 +214,17 @@ int SqliteAlone(const std::filesystem::path& saved, const std::filesystem::path&
     return out + "\"";
   };
   // The statements in the order the Save made them, and each table's rows as values.
+  // A value of the saved database, kept as SQLite gave it (its type included).
+  struct Value {
+    explicit Value(sqlite3_value* v) : value(sqlite3_value_dup(v)) {}
+    Value(Value&& other) noexcept : value(std::exchange(other.value, nullptr)) {}
+    Value(const Value&) = delete;
+    ~Value() { sqlite3_value_free(value); }
+    sqlite3_value* value;
+  };
   struct Step {
     std::string sql, table;
-    std::vector<std::vector<std::string>> rows;  // a table's; empty texts stand for Null
-    std::vector<std::vector<bool>> nulls;
+    std::vector<std::vector<Value>> rows;  // a table's
   };
   std::vector<Step> steps;
   sqlite3_stmt* schema = nullptr;
@@ -235,18 +243,11 @@ int SqliteAlone(const std::filesystem::path& saved, const std::filesystem::path&
   for (Step& step : steps) {
     if (step.table.empty()) continue;
     sqlite3_stmt* rows = nullptr;
-    sqlite3_prepare_v2(from, ("SELECT * FROM " + quoted(step.table)).c_str(), -1, &rows, nullptr);
+    sqlite3_prepare_v2(from, ("SELECT * FROM " + quoted(step.table) + " ORDER BY rowid").c_str(), -1, &rows, nullptr);
     while (rows && sqlite3_step(rows) == SQLITE_ROW) {
-      const auto columns = static_cast<size_t>(sqlite3_column_count(rows));
-      std::vector<std::string> values;
-      std::vector<bool> nulls;
-      for (size_t c = 0; c < columns; ++c) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, static_cast<int>(c)));
-        values.push_back(text ? text : "");
-        nulls.push_back(!text);
-      }
+      std::vector<Value> values;
+      for (int c = 0; c < sqlite3_column_count(rows); ++c) values.emplace_back(sqlite3_column_value(rows, c));
       step.rows.push_back(std::move(values));
-      step.nulls.push_back(std::move(nulls));
     }
     sqlite3_finalize(rows);
   }
@@ -263,12 +264,8 @@ int SqliteAlone(const std::filesystem::path& saved, const std::filesystem::path&
     ok = run("BEGIN") && sqlite3_prepare_v2(db, ("INSERT INTO " + quoted(step.table) + " VALUES (" + parameters + ")").c_str(),
                                             -1, &insert, nullptr) == SQLITE_OK;
     for (size_t r = 0; ok && r < step.rows.size(); ++r) {
-      for (size_t c = 0; c < step.rows[r].size(); ++c) {
-        if (step.nulls[r][c])
-          sqlite3_bind_null(insert, static_cast<int>(c + 1));
-        else
-          sqlite3_bind_text(insert, static_cast<int>(c + 1), step.rows[r][c].c_str(), -1, SQLITE_STATIC);
-      }
+      for (size_t c = 0; c < step.rows[r].size(); ++c)
+        sqlite3_bind_value(insert, static_cast<int>(c + 1), step.rows[r][c].value);
       ok = sqlite3_step(insert) == SQLITE_DONE;
       sqlite3_reset(insert);
     }
