@@ -1,6 +1,5 @@
 #include "engine/pages/OwnedPagesMap.h"
 
-#include <algorithm>
 #include <climits>
 
 #include "engine/MdbParent.h"
@@ -35,7 +34,6 @@ void OwnedPagesMap::Forget() {
   m_tdefPage = -1;
   m_readable = false;
   m_owned.clear();
-  m_listed.clear();
 }
 
 bool OwnedPagesMap::Owns(int64_t page) const {
@@ -43,9 +41,7 @@ bool OwnedPagesMap::Owns(int64_t page) const {
 }
 
 void OwnedPagesMap::Mark(uint64_t page) {
-  if (page >= m_owned.size()) return;
-  m_owned[page] = true;
-  m_listed.push_back(page);
+  if (page < m_owned.size()) m_owned[page] = true;
 }
 
 void OwnedPagesMap::Load(MdbParent& engine, const PageGeometry& geometry, int64_t tdefPage) {
@@ -63,7 +59,6 @@ void OwnedPagesMap::Load(MdbParent& engine, const PageGeometry& geometry, int64_
     damage = kMapNotUsed;
   }
   m_readable = damage == nullptr;
-  m_listed.clear();
   if (damage) {
     m_owned.clear();
     engine.m_damageLog.Tell(engine, text::Format(damage, tdefPage));
@@ -104,22 +99,22 @@ bool OwnedPagesMap::ReadMap(MdbParent& engine, const PageGeometry& geometry, uin
 // been extended past what was written). A damaged map (a reference zeroed, a first
 // page changed, bits flipped) lists pages of another kind or owner, or none of the
 // pages that name the table; then the owner field alone decides.
-// Only the pages the map lists are looked at, so that a file of many tables does not
-// cost a look at every page for each of them; the rest of the file only when the map
-// lists none of the table's pages.
 bool OwnedPagesMap::AgreesWithOwnerScan(const MdbParent& engine, int64_t tdefPage) const {
   const std::vector<int>& owners = engine.m_vecPageOwner;
   if (!m_owned.empty() && m_owned[0]) return false;  // the header page is nobody's
-  bool listsTable = false;
-  for (uint64_t page : m_listed) {
-    if (page >= owners.size()) continue;  // past the pages the scan classified
+  bool namesTable = false, listsTable = false;
+  for (size_t page = 1; page < owners.size(); ++page) {
+    const bool listed = page < m_owned.size() && m_owned[page];
+    const bool named = owners[page] == tdefPage;
+    namesTable = namesTable || named;
+    if (!listed) continue;
     const uint8_t type = engine.m_pageCensus.TypeOf(page);
     // A blank page, or one the scan could not read, says nothing against the map.
     if (type == jet::kBlankPage) continue;
-    if (type != jet::kDataPage || owners[page] != tdefPage) return false;
+    if (type != jet::kDataPage || !named) return false;
     listsTable = true;
   }
-  return listsTable || std::find(owners.begin() + (owners.empty() ? 0 : 1), owners.end(), tdefPage) == owners.end();
+  return listsTable || !namesTable;
 }
 
 // The first page the map covers, then one bit per page.

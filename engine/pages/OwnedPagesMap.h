@@ -37,6 +37,5 @@ class OwnedPagesMap {
 
   int64_t m_tdefPage = -1;
   bool m_readable = false;
-  std::vector<bool> m_owned;      // indexed by page number
-  std::vector<uint64_t> m_listed;  // the pages marked, while the map is judged
+  std::vector<bool> m_owned;  // indexed by page number
 };
