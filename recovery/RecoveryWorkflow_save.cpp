@@ -1,6 +1,7 @@
 // The save worker: the checked tables, queries and relationships of the tree into
 // the new database at m_strOutputPath, which the Save command has named.
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/MdbParent.h"
@@ -38,17 +39,18 @@ DWORD RecoveryWorkflow::SaveThreadProc(RecoveryWorkflow* workflow) {
   if (FolderTree* folderTree = self.m_pFolderTree) {
     FolderTree& tree = *folderTree;
 
-    // 2. Each checked table once, as the listing recorded it.
+    // 2. Each checked table once, as the listing recorded it (the first entry of its
+    // definition page).
+    std::unordered_map<intptr_t, size_t> listedByPage;
+    for (size_t i = 0; i < self.m_vecTables.size(); ++i) listedByPage.try_emplace(self.m_vecTables[i].tdefPage, i);
     ForEachChild(tree, self.m_hTablesRoot, [&](HTREEITEM item) {
       if (!tree.GetCheck(item)) return;
       const MdbTreeItemData* record = tree.GetItemData(item);
       if (!record) return;
-      for (const MdbTableEntry& entry : self.m_vecTables) {
-        if (entry.tdefPage != record->id) continue;
-        self.m_vecSelTables.push_back(entry);
-        ++tableCount;
-        break;
-      }
+      const auto listed = listedByPage.find(record->id);
+      if (listed == listedByPage.end()) return;
+      self.m_vecSelTables.push_back(self.m_vecTables[listed->second]);
+      ++tableCount;
     });
 
     // 3. The checked queries with their rebuilt SQL.

@@ -223,8 +223,33 @@ CheckedObjects ReadCheckedObjects(MdbParent& engine) {
   return objects;
 }
 
+namespace {
+
+// The index step's key: the first primary index whose CREATE INDEX would succeed (its
+// name new to the table, its columns the table's), when no table written earlier
+// shares the definition and so takes its indexes.
+PlannedKey PrimaryIndexKey(MdbParent& engine, const CheckedObjects& objects, const WrittenTables& written,
+                           const MdbTableEntry& entry) {
+  const auto indexes = objects.indexesByPage.find(entry.tdefPage);
+  if (indexes == objects.indexesByPage.end() || !written.WithPage(entry.tdefPage).empty()) return {};
+  std::vector<std::u16string> made;
+  for (size_t i : indexes->second) {
+    const MdbIndex& index = engine.m_vecIndexes[i];
+    const std::vector<std::u16string> names = IndexColumnNames(engine, index.columns);
+    bool taken = index.name.empty();
+    for (const std::u16string& earlier : made) taken = taken || SameName(earlier, index.name);
+    if (taken || !NamesFields(engine, names)) continue;
+    if (index.primary) return {index.name, ColumnList(names)};
+    made.push_back(index.name);
+  }
+  return {};
+}
+
+}  // namespace
+
 PlannedKey PlanPrimaryKey(MdbParent& engine, const CheckedObjects& objects, const WrittenTables& written,
                           const MdbTableEntry& entry, const std::u16string& writtenName) {
+  const PlannedKey fromIndex = PrimaryIndexKey(engine, objects, written, entry);
   // The relationship step comes first: the first relationship whose referenced table
   // is this one, its name resolved as that step resolves it, and whose field it has.
   const bool firstListed = !written.HasListedName(entry.name);
@@ -240,23 +265,11 @@ PlannedKey PlanPrimaryKey(MdbParent& engine, const CheckedObjects& objects, cons
     const std::u16string& target = relation.referencedTable == entry.name && firstListed
                                        ? writtenName
                                        : written.WrittenName(relation.referencedTable);
-    if (SameName(target, writtenName) && NamesFields(engine, {relation.referencedField}))
-      return {u"PrimaryKey", BracketName(relation.referencedField)};
+    if (!SameName(target, writtenName) || !NamesFields(engine, {relation.referencedField})) continue;
+    // Over the primary index's own column the key takes the index's name, so that the
+    // index step finds the index already there as the key.
+    const std::u16string columns = BracketName(relation.referencedField);
+    return {SameName(fromIndex.columns, columns) ? fromIndex.name : u"PrimaryKey", columns};
   }
-  // Then the index step: the first primary index whose CREATE INDEX would succeed
-  // (its name new to the table, its columns the table's), when no table written
-  // earlier shares the definition and so takes its indexes.
-  const auto indexes = objects.indexesByPage.find(entry.tdefPage);
-  if (indexes == objects.indexesByPage.end() || !written.WithPage(entry.tdefPage).empty()) return {};
-  std::vector<std::u16string> made;
-  for (size_t i : indexes->second) {
-    const MdbIndex& index = engine.m_vecIndexes[i];
-    const std::vector<std::u16string> names = IndexColumnNames(engine, index.columns);
-    bool taken = index.name.empty();
-    for (const std::u16string& earlier : made) taken = taken || SameName(earlier, index.name);
-    if (taken || !NamesFields(engine, names)) continue;
-    if (index.primary) return {index.name, ColumnList(names)};
-    made.push_back(index.name);
-  }
-  return {};
+  return fromIndex;
 }

@@ -186,14 +186,18 @@ int* ScanAllPagesShared(MdbParent& engine, const PageWalkLayout& layout) {
 
 int FindNextDataPageShared(MdbParent& engine, int tdefPage, int ordinal, int fromPage) {
   if (ordinal == 1) fromPage = 0;
+  if (StopRequested(engine)) return -1;
   const std::vector<int>& owners = engine.m_vecPageOwner;
-  for (int64_t i = static_cast<int64_t>(fromPage) + 1;; ++i) {
-    // A negative page compares as a huge unsigned one and ends the search. The page
-    // at the count is there only when the scan found the file's last bytes on it.
-    const uint64_t page = static_cast<uint64_t>(i);
-    if (page > engine.m_nPageCount || page >= owners.size() || StopRequested(engine)) return -1;
-    if (owners[page] == tdefPage) return static_cast<int>(i);
-  }
+  // A negative page compares as a huge unsigned one and ends the search. The page at
+  // the count is there only when the scan found the file's last bytes on it.
+  const auto first = static_cast<uint64_t>(static_cast<int64_t>(fromPage) + 1);
+  const uint64_t end = std::min<uint64_t>(owners.size(), engine.m_nPageCount + 1);
+  if (first >= end) return -1;
+  // Every walk of a table ends by looking through the rest of the file: one plain
+  // search, however many tables the file has.
+  const auto found = std::find(owners.begin() + static_cast<ptrdiff_t>(first),
+                               owners.begin() + static_cast<ptrdiff_t>(end), tdefPage);
+  return found == owners.begin() + static_cast<ptrdiff_t>(end) ? -1 : static_cast<int>(found - owners.begin());
 }
 
 bool SeekDataPageShared(MdbParent& engine, const PageWalkLayout& layout, int tdefPage, int64_t ordinal) {

@@ -84,7 +84,8 @@ class CDaoDatabase {
   std::unordered_map<std::u16string, size_t> m_tablesByName;
   std::unordered_set<std::u16string> m_names;
   std::unordered_set<std::u16string> m_relationNames;
-  // Tables whose definition text in SQLite lacks the foreign keys of new relations.
+  // Tables whose definition text in SQLite lacks the foreign keys of new relations,
+  // once for each such relation.
   std::vector<size_t> m_changedDefinitions;
   bool m_bCatalogMade = false;
   // Queries whose view may work once the queries they read exist.

@@ -92,7 +92,7 @@ void CDaoDatabase::CreateIndex(const JetDdlStatement& statement) {
   std::vector<std::u16string> names = KeyColumnNames(*table, statement.keyColumns);
   for (size_t i = 0; i < names.size(); ++i) index.columns[i].name = names[i];
   try {
-    SqliteStatement::Run(Sqlite(), table->CreateIndexSql(index));
+    if (!table->KeyCarries(index)) SqliteStatement::Run(Sqlite(), table->CreateIndexSql(index));
   } catch (const SqliteError& e) {
     RaiseDaoError(e, daoerr::Unexpected);
   }
@@ -120,9 +120,7 @@ void CDaoDatabase::CreateRelation(const std::u16string& name, const std::u16stri
   if (key->type != reference->type)
     throw CDaoException(daoerr::RelationFieldMismatch, u"The fields of relation '" + name + u"' differ in type.");
   referencing->foreignKeys.push_back({name, reference->name, referenced->name, key->name, attributes});
-  const size_t place = static_cast<size_t>(referencing - m_tables.data());
-  if (std::find(m_changedDefinitions.begin(), m_changedDefinitions.end(), place) == m_changedDefinitions.end())
-    m_changedDefinitions.push_back(place);
+  m_changedDefinitions.push_back(static_cast<size_t>(referencing - m_tables.data()));
   m_relationNames.insert(FoldedName(name));
 }
 
@@ -139,7 +137,8 @@ void CDaoDatabase::RebuildTable(const TableSchema& updated) {
                                QuoteName(updated.name));
   SqliteStatement::Run(db, "DROP TABLE " + QuoteName(updated.name));
   SqliteStatement::Run(db, "ALTER TABLE " + QuoteName(scratch) + " RENAME TO " + QuoteName(updated.name));
-  for (const auto& index : updated.indexes) SqliteStatement::Run(db, updated.CreateIndexSql(index));
+  for (const auto& index : updated.indexes)
+    if (!updated.KeyCarries(index)) SqliteStatement::Run(db, updated.CreateIndexSql(index));
   step.Release();
 }
 
@@ -147,6 +146,9 @@ void CDaoDatabase::WriteChangedDefinitions() {
   if (m_changedDefinitions.empty()) return;
   std::vector<size_t> changed;
   changed.swap(m_changedDefinitions);
+  // A table with several new relations is written once.
+  std::sort(changed.begin(), changed.end());
+  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
   try {
     // Where each table's row is: one pass over the schema for the whole run.
     std::unordered_map<std::u16string, sqlite3_int64> rows;

@@ -42,6 +42,14 @@ bool TableSchema::IsUniqueKey(std::u16string_view column) const {
   return false;
 }
 
+bool TableSchema::KeyCarries(const Index& index) const {
+  if (primaryKey.empty() || !SameName(primaryKeyName, index.name) || index.columns.size() != primaryKey.size())
+    return false;
+  for (size_t i = 0; i < primaryKey.size(); ++i)
+    if (index.columns[i].descending || !SameName(index.columns[i].name, primaryKey[i])) return false;
+  return true;
+}
+
 std::string TableSchema::CreateTableSql(std::u16string_view tableName) const {
   std::string sql = "CREATE TABLE " + QuoteName(tableName) + " (";
   for (size_t i = 0; i < columns.size(); ++i) {

@@ -44,6 +44,10 @@ struct TableSchema {
   const Index* FindIndex(std::u16string_view index) const;
   // Whether the column alone is the primary key or a unique index.
   bool IsUniqueKey(std::u16string_view column) const;
+  // Whether the primary key is this index: the key's constraint has the index's name
+  // and exactly its columns, in order, none descending. SQLite keeps such an index as
+  // the key's own, so it is not made a second time.
+  bool KeyCarries(const Index& index) const;
 
   std::string CreateTableSql(std::u16string_view tableName) const;
   // SQLite's index names are global: each index is named "table.index" there.

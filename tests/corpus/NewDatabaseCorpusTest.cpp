@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <set>
 
 #include "engine/MdbHost.h"
@@ -120,22 +121,48 @@ TEST(NewDatabaseCorpus, RelationshipsBecomeForeignKeys) {
   }
 }
 
+// Every index as an SQLite index of its own, but a primary index that is its table's
+// key: that one is the key, declared under the index's name over the same columns.
 TEST(NewDatabaseCorpus, EveryIndexOfTheListedTablesIsThere) {
   SKIP_WITHOUT_CORPUS();
+  const std::regex keyConstraint("CONSTRAINT \"((?:[^\"]|\"\")*)\" PRIMARY KEY");
   for (const char* file : {"V1997/indexTestV1997.mdb", "V2000/indexTestV2000.mdb", "V2003/indexTestV2003.mdb",
                            "V2007/indexTestV2007.accdb", "V1997/compIndexTestV1997.mdb", "V2000/compIndexTestV2000.mdb",
                            "V2003/compIndexTestV2003.mdb", "V2007/compIndexTestV2007.accdb"}) {
     SCOPED_TRACE(file);
     auto saved = Save(CorpusFolder() / file);
-    std::set<std::string> expected;
+    std::set<std::string> expected, primaryKeys;
     const auto& tables = saved->listed->host().m_vecTables;
     for (const MdbIndex& index : saved->listed->engine().m_vecIndexes)
       for (const auto& table : tables)
-        if (table.tdefPage == index.tdefPage) expected.insert(text::ToUtf8(table.name + u"." + index.name));
+        if (table.tdefPage == index.tdefPage) {
+          expected.insert(text::ToUtf8(table.name + u"." + index.name));
+          // "Id , Code " as the key's columns read in SQLite: "Id,Code".
+          std::string columns = text::ToUtf8(index.columns);
+          for (size_t at; (at = columns.find(" , ")) != std::string::npos;) columns.replace(at, 3, ",");
+          while (!columns.empty() && columns.back() == ' ') columns.pop_back();
+          if (index.primary) primaryKeys.insert(text::ToUtf8(table.name + u"." + index.name) + " (" + columns + ")");
+        }
     ASSERT_FALSE(expected.empty());
-    const Rows made = QueryRows(saved->output, "SELECT name FROM sqlite_master WHERE type = 'index' AND sql NOT NULL");
-    std::set<std::string> names;
-    for (const auto& row : made) names.insert(row.at(0));
+    std::set<std::string> names, keys;
+    for (const auto& row : QueryRows(saved->output, "SELECT name FROM sqlite_master WHERE type = 'index' AND sql NOT NULL"))
+      names.insert(row.at(0));
+    for (const auto& row : QueryRows(saved->output, "SELECT name, sql FROM sqlite_master WHERE type = 'table'")) {
+      std::smatch key;
+      if (!std::regex_search(row.at(1), key, keyConstraint)) continue;
+      std::string constraint = key[1].str();
+      for (size_t at = 0; (at = constraint.find("\"\"", at)) != std::string::npos; ++at) constraint.erase(at, 1);
+      const std::string carried = row.at(0) + "." + constraint;
+      EXPECT_FALSE(names.contains(carried)) << carried << " is made twice";
+      names.insert(carried);
+      keys.insert(carried + " (" +
+                  QueryValue(saved->output, "SELECT group_concat(name) FROM (SELECT name FROM pragma_table_info('" +
+                                                row.at(0) + "') WHERE pk > 0 ORDER BY pk)") +
+                  ")");
+    }
     EXPECT_EQ(names, expected);
+    // Each primary index is its table's key, over the same columns (no relationship is
+    // checked here to ask for another key).
+    EXPECT_EQ(keys, primaryKeys);
   }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/core/WideText.h"
 #include "tests/engine/WriterFixture.h"
 
 namespace {
@@ -23,11 +24,12 @@ class WriterKeys : public WriterTest<Generation> {
  protected:
   // Customers (ID, Code) with its primary index on ID and rows of the given IDs;
   // Orders (OrderID, CustID) with its primary index on OrderID.
-  void AddCustomersAndOrders(const std::vector<RowBuilder::Value>& customerIds) {
+  void AddCustomersAndOrders(const std::vector<RowBuilder::Value>& customerIds,
+                             const std::u16string& customersKey = u"PrimaryKey") {
     std::vector<typename WriterTest<Generation>::Row> customers;
     uint32_t code = 100;
     for (const auto& id : customerIds) customers.push_back({id, U32(code++)});
-    this->AddTable(u"Customers", {{u"ID", 4, 4}, {u"Code", 4, 4}}, customers, {{u"PrimaryKey", {0}, true}});
+    this->AddTable(u"Customers", {{u"ID", 4, 4}, {u"Code", 4, 4}}, customers, {{customersKey, {0}, true}});
     this->AddTable(u"Orders", {{u"OrderID", 4, 4}, {u"CustID", 4, 4}}, {{U32(10), U32(1)}, {U32(11), U32(2)}},
                    {{u"PrimaryKey", {0}, true}, {u"ByCustomer", {1}, false}});
   }
@@ -67,7 +69,16 @@ class WriterKeys : public WriterTest<Generation> {
     EXPECT_EQ(std::count(this->m_log.lines.begin(), this->m_log.lines.end(), said), 1);
   }
 
+  // A new file and a new database beside the last, for the next case of a table.
+  void StartAnotherFile() {
+    this->m_synthetic = Generation::File();
+    this->m_listed.clear();
+    m_relations.clear();
+    this->m_output = this->m_dir / ("Rep_" + std::to_string(++m_files) + ".MDB");
+  }
+
   std::vector<MdbTreeItemData> m_relations;
+  int m_files = 0;
 };
 TYPED_TEST_SUITE(WriterKeys, BothWriters);
 
@@ -82,12 +93,44 @@ TYPED_TEST(WriterKeys, KeysIndexesAndRelationsLeaveNoFreePagesAndASoundFile) {
   EXPECT_EQ(this->KeyOf("Orders"), "OrderID");
   EXPECT_EQ(this->Query("SELECT \"table\", \"from\", \"to\" FROM pragma_foreign_key_list('Orders')"),
             (Rows{{"Customers", "CustID", "ID"}}));
-  EXPECT_EQ(this->Query("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"),
-            (Rows{{"3"}}));
+  // Each table's primary index is its key; only ByCustomer is an SQLite index of its own.
+  EXPECT_EQ(this->Query("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"),
+            (Rows{{"Orders.ByCustomer"}}));
   EXPECT_EQ(this->Query("PRAGMA freelist_count"), (Rows{{"0"}}));
   EXPECT_EQ(this->Query("PRAGMA integrity_check"), (Rows{{"ok"}}));
   EXPECT_EQ(this->Query("PRAGMA foreign_key_check"), Rows{});
   EXPECT_EQ(this->Query("SELECT count(*) FROM Customers"), (Rows{{"3"}}));
+}
+
+// A primary index is not made a second time beside the key over its columns: the key
+// is declared under the index's name, also when a relationship asked for the key.
+TYPED_TEST(WriterKeys, APrimaryIndexIsTheKeyUnderItsOwnName) {
+  struct Case {
+    const char16_t* indexName;
+    const char16_t* relationshipFields;  // none: no relationship checked
+  } cases[] = {
+      {u"PrimaryKey", nullptr},
+      {u"CustomersKey", nullptr},
+      {u"CustomersKey", u"CustID->ID"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(text::ToUtf8(c.indexName) + (c.relationshipFields ? " with a relationship" : ""));
+    this->StartAnotherFile();
+    this->AddCustomersAndOrders({U32(1), U32(2)}, c.indexName);
+    this->Open();
+    if (c.relationshipFields)
+      this->CheckRelation(1, RelationText(u"CustomersOrders", u"Orders->Customers", c.relationshipFields));
+    ASSERT_TRUE(this->SaveWithRelations());
+    const std::string sql = this->Query("SELECT sql FROM sqlite_master WHERE name = 'Customers'")[0][0];
+    EXPECT_NE(sql.find("CONSTRAINT \"" + text::ToUtf8(c.indexName) + "\" PRIMARY KEY (\"ID\")"), std::string::npos)
+        << sql;
+    EXPECT_EQ(this->Query("SELECT count(*) FROM sqlite_master WHERE tbl_name = 'Customers' AND sql IS NOT NULL"),
+              (Rows{{"1"}}));
+    EXPECT_EQ(this->Query("SELECT count(*) FROM pragma_foreign_key_list('Orders')"),
+              (Rows{{c.relationshipFields ? "1" : "0"}}));
+    EXPECT_EQ(this->Query("PRAGMA integrity_check"), (Rows{{"ok"}}));
+    EXPECT_EQ(this->Query("PRAGMA foreign_key_check"), Rows{});
+  }
 }
 
 // The relationship step comes before the index step: a referenced field is the key

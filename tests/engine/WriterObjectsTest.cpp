@@ -99,12 +99,11 @@ TYPED_TEST(WriterObjects, IndexesGoToTheTableUnderTheNameItWasWrittenWith) {
   this->Open();
   std::vector<MdbTableEntry> checked(this->m_listed.begin(), this->m_listed.end() - 1);
   ASSERT_TRUE(this->Save(checked));
+  // The primary indexes of Customers and Orders are their keys (checked below), not
+  // SQLite indexes of their own.
   EXPECT_EQ(
       this->Query("SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"),
-      (Rows{{"Customers.PrimaryKey", "Customers"},
-            {"Customers1_.ByCode", "Customers1_"},
-            {"Orders.ByCustomer", "Orders"},
-            {"Orders.PrimaryKey", "Orders"}}));
+      (Rows{{"Customers1_.ByCode", "Customers1_"}, {"Orders.ByCustomer", "Orders"}}));
   EXPECT_EQ(this->Query("SELECT sql FROM sqlite_master WHERE name = 'Orders.ByCustomer'"),
             (Rows{{"CREATE INDEX \"Orders.ByCustomer\" ON \"Orders\" (\"CustID\", \"OrderID\")"}}));
   for (const char* table : {"Customers", "Orders"})
@@ -127,7 +126,12 @@ TYPED_TEST(WriterObjects, AStopDuringTheRowsSkipsQueriesAndRelationshipsButNotIn
   EXPECT_EQ(this->Query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
             (Rows{{"Customers"}, {"Orders"}}));
   EXPECT_EQ(this->Query("SELECT count(*) FROM pragma_foreign_key_list('Orders')"), (Rows{{"0"}}));
-  EXPECT_EQ(this->Query("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"), (Rows{{"3"}}));
+  // Both primary indexes are their tables' keys; ByCustomer is made after the stop.
+  EXPECT_EQ(this->Query("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"),
+            (Rows{{"Orders.ByCustomer"}}));
+  for (const char* table : {"Customers", "Orders"})
+    EXPECT_EQ(this->Query(std::string("SELECT count(*) FROM pragma_table_info('") + table + "') WHERE pk = 1"),
+              (Rows{{"1"}}));
   // The log says what the stop left out.
   EXPECT_EQ(this->m_log.lines, (std::vector<std::u16string>{
                                    u"Inserting Data into  Table \" Customers \" ",

@@ -162,6 +162,46 @@ TEST_F(DaoKeys, AKeyDeclaredWithTheTableNamesItsColumnsAsTheTableSpellsThem) {
   EXPECT_EQ(QueryValue(file, "SELECT count(*) FROM sqlite_master WHERE name = 'L'"), "0");
 }
 
+// SQLite keeps a declared key as an index of its own: an index of the key's name over
+// exactly its columns is that index, not a second copy of it. Any other is made.
+TEST_F(DaoKeys, AnIndexThatIsTheDeclaredKeyIsNotMadeTwice) {
+  struct Case {
+    const char16_t* columns;
+    const char16_t* name;
+    bool made;
+  } cases[] = {
+      {u"[id],[name]", u"primarykey", false},  // names compare as Jet compares them
+      {u"[ID],[Name]", u"Other", true},
+      {u"[Name],[ID]", u"PrimaryKey", true},
+      {u"[ID],[Name] DESC", u"PrimaryKey", true},
+      {u"[ID]", u"PrimaryKey", true},
+  };
+  std::string made;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::u16string table = u"K" + text::Number(static_cast<int>(i));
+    db.Execute(u"Create TABLE  [" + table + u"]([ID] Long,[Name] text,CONSTRAINT [PrimaryKey] PRIMARY KEY ([ID],[Name]))");
+    db.Execute(u"CREATE INDEX [" + std::u16string(cases[i].name) + u"] ON [" + table + u"] (" + cases[i].columns + u")");
+    // The index's name is taken either way.
+    EXPECT_EQ(DaoErrorOf([&] { db.Execute(u"CREATE INDEX [" + std::u16string(cases[i].name) + u"] ON [" + table +
+                                          u"] ([Name])"); }),
+              3375);
+    if (cases[i].made) made += (made.empty() ? "" : ",") + text::ToUtf8(table) + "." + text::ToUtf8(cases[i].name);
+  }
+  // A key added under the name of an index over its columns becomes that index.
+  db.Execute(u"Create TABLE  [A]([ID] Long)");
+  db.Execute(u"CREATE INDEX [PrimaryKey] ON [A] ([ID])");
+  db.Execute(u"ALTER TABLE [A] ADD CONSTRAINT [PrimaryKey] PRIMARY KEY ([ID])");
+  // Without the key the index needs a copy of its own again.
+  db.Execute(u"Create TABLE  [D]([ID] Long,CONSTRAINT [PrimaryKey] PRIMARY KEY ([ID]))");
+  db.Execute(u"CREATE INDEX [PrimaryKey] ON [D] ([ID])");
+  db.Execute(u"ALTER TABLE [D] DROP CONSTRAINT [PrimaryKey]");
+  db.Close();
+  EXPECT_EQ(QueryValue(file, "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE type = 'index' "
+                             "AND sql IS NOT NULL ORDER BY name)"),
+            "D.PrimaryKey," + made);
+  EXPECT_EQ(QueryValue(file, "PRAGMA integrity_check"), "ok");
+}
+
 // A relation changes the referencing table's definition only: its rows stay on the
 // pages they were written to, and no page is left free.
 TEST_F(DaoKeys, ARelationLeavesTheRowsWhereTheyAre) {
