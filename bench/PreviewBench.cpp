@@ -17,12 +17,8 @@
 #include <fstream>
 #include <string>
 
-#include <wx/app.h>
 #include <wx/evtloop.h>
-#include <wx/image.h>
-#include <wx/init.h>
 #include <wx/listctrl.h>
-#include <wx/log.h>
 #include <wx/timer.h>
 
 #include "app/CHarlowinApp.h"
@@ -30,6 +26,7 @@
 #include "app/COmbrellStatic.h"
 #include "app/CSingleInstanceGuard.h"
 #include "app/Resource.h"
+#include "bench/BenchWindow.h"
 #include "engine/CrackedRow.h"
 #include "engine/MdbParent.h"
 #include "engine/jet3/Mdb3_Info.h"
@@ -38,9 +35,7 @@
 #include "engine/records/MdbTreeItemData.h"
 #include "platform/core/WideText.h"
 #include "platform/core/WindowHandles.h"
-#include "platform/ui/CWinApp.h"
 #include "platform/ui/WorkerThreads.h"
-#include "platform/ui/WxDispatcher.h"
 #include "tests/app/support/ScreenReadback.h"
 #include "tests/support/AccessFileBuilder.h"
 #include "tests/support/LvalBuilder.h"
@@ -62,18 +57,7 @@ constexpr int kLookMs = 5, kLaterLookEvery = 10;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
 
-// One pass of the event loop, to let the window settle before and after.
-void PumpOnce() {
-  wxTheApp->ProcessPendingEvents();
-  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-  while (loop->Pending()) loop->Dispatch();
-  wxTheApp->ProcessIdle();
-}
 
 uint32_t StoredPageKey(const std::string& path) {
   unsigned char key[4] = {};
@@ -154,19 +138,9 @@ int main(int argc, char** argv) {
   const double stopAfter = !sharedMemo && argc > 3 ? std::atof(argv[3]) : 0;
   const double hold = !sharedMemo && argc > 4 ? std::atof(argv[4]) : 0;
 
-  LeaveOpenGlUnloaded();  // as the program does before its toolkit starts
-  wxApp::SetInstance(new BenchApp);
-  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-    std::fprintf(stderr, "no display\n");
-    return 1;
-  }
-  wxInitAllImageHandlers();
-  delete wxLog::SetActiveTarget(new wxLogStderr);
-  wxGUIEventLoop loop;
-  wxEventLoopBase::SetActive(&loop);
-  WxDispatcher dispatcher;
-  if (!theApp.InitInstance()) return 1;
-  auto* frame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
+  BenchWindow window(argc, argv);
+  CMainFrame* const frame = window.Frame();
+  if (!frame) return 1;
 
   // The file as Open leaves it, with one table listed.
   char version = 0;
@@ -193,7 +167,7 @@ int main(int argc, char** argv) {
   MdbTreeItemData record{MdbTreeItemData::Table, page, 0, u""};
   HTREEITEM item = tree.InsertItem(table, 0, 0, frame->m_hTablesRoot, TVI_LAST);
   tree.SetItemData(item, reinterpret_cast<DWORD_PTR>(&record));
-  for (int i = 0; i < 20; ++i) PumpOnce();
+  for (int i = 0; i < 20; ++i) BenchWindow::Pump();
 
   // The click, then the toolkit's own event loop as the program runs it (idle time
   // only when no event waits) until the worker has ended. A timer looks at the
@@ -259,14 +233,10 @@ int main(int argc, char** argv) {
   std::printf("peak memory: %.1f MB (%.1f MB before the click)\n", PeakMegabytes(), peakBefore);
   if (stopAt >= 0) std::printf("Stop at %.2f s; worker ended %.3f s later\n", stopAt, total - stopAt);
 
-  for (const auto shown = Clock::now(); Seconds(Clock::now() - shown) < hold;) PumpOnce();
+  for (const auto shown = Clock::now(); Seconds(Clock::now() - shown) < hold;) BenchWindow::Pump();
 
   tree.SetItemData(item, 0);
   FreeEngineBuffer(frame->m_pTdefPages);
   frame->m_pTdefPages = nullptr;
-  theApp.SetRunning(0);
-  frame->Destroy();
-  for (int i = 0; i < 20; ++i) PumpOnce();
-  wxEntryCleanup();
   return 0;
 }

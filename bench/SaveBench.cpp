@@ -18,15 +18,11 @@
 #include <utility>
 #include <vector>
 
-#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
-#include <wx/image.h>
-#include <wx/init.h>
-#include <wx/log.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
 
@@ -35,13 +31,13 @@
 #include "app/COmbrellFileSettingsDlg.h"
 #include "app/CSingleInstanceGuard.h"
 #include "app/Resource.h"
+#include "bench/BenchWindow.h"
 #include "engine/MdbParent.h"
 #include "engine/pages/SharedFile.h"
 #include "platform/core/ScriptedFileChooser.h"
 #include "platform/core/WideText.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/WorkerThreads.h"
-#include "platform/ui/WxDispatcher.h"
 #include "platform/ui/WxText.h"
 #include "tests/support/AccessFileBuilder.h"
 #include "treectrl/CCheckTree.h"
@@ -54,19 +50,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Dlg = COmbrellFileSettingsDlg;
 
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
 
 // One pass of the event loop, waiting a little for an event when there is none, so
 // that the user-interface thread does not take a core from the worker.
 void PumpOnce() {
-  wxTheApp->ProcessPendingEvents();
-  auto* loop = static_cast<wxGUIEventLoop*>(wxEventLoopBase::GetActive());
-  while (loop->Pending()) loop->Dispatch();
-  wxTheApp->ProcessIdle();
-  loop->DispatchTimeout(1);
+  BenchWindow::Pump();
+  static_cast<wxGUIEventLoop*>(wxEventLoopBase::GetActive())->DispatchTimeout(1);
 }
 
 void PumpUntilJobsEnd() {
@@ -113,20 +102,11 @@ size_t CountChildren(CCheckTree& tree, HTREEITEM root) {
 }
 
 int Save(const std::string& file, const std::filesystem::path& outFolder, int argc, char** argv) {
-  wxApp::SetInstance(new BenchApp);
-  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-    std::fprintf(stderr, "no display\n");
-    return 1;
-  }
-  wxInitAllImageHandlers();
-  delete wxLog::SetActiveTarget(new wxLogStderr);
-  wxGUIEventLoop loop;
-  wxEventLoopBase::SetActive(&loop);
-  WxDispatcher dispatcher;
   ScriptedFileChooser chooser;
   FileChooserService::Install(&chooser);
-  if (!theApp.InitInstance()) return 1;
-  auto* frame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
+  BenchWindow window(argc, argv);
+  CMainFrame* const frame = window.Frame();
+  if (!frame) return 1;
 
   const auto openStart = Clock::now();
   {
@@ -160,10 +140,6 @@ int Save(const std::string& file, const std::filesystem::path& outFolder, int ar
   FileChooserService::Install(nullptr);
   FreeEngineBuffer(frame->m_pTdefPages);
   frame->m_pTdefPages = nullptr;
-  theApp.SetRunning(0);
-  frame->Destroy();
-  for (int i = 0; i < 20; ++i) PumpOnce();
-  wxEntryCleanup();
   return 0;
 }
 

@@ -68,6 +68,20 @@ class SettingsDialog : public OpenTest {
     return path;
   }
 
+  // OK clicked on a filled dialog that must refuse it: the window of the dialog when
+  // it stayed open after OK, else null. The message boxes start empty.
+  HWND RefusedOpen(const OpenChoice& choice) {
+    m_boxes.Clear();
+    HWND stayedOpen = nullptr;
+    m_dialogs.Then([&](CDialog& dialog) {
+      Fill(dialog, choice);
+      user::Click(dialog, CDialog::kOkId);
+      if (user::IsOpen(dialog)) stayedOpen = dialog.m_hWnd;
+    });
+    m_frame->OnCommand(ID_OPEN_FILE);
+    return stayedOpen;
+  }
+
   static std::u16string ToolTipOf(CDialog& dialog, int id) {
     wxWindow* control = dialog.GetDlgItem(id);
     return control && control->GetToolTip() ? FromWxString(control->GetToolTip()->GetTip()) : u"";
@@ -241,20 +255,10 @@ TEST_F(SettingsDialog, CancelOrTheCloseBoxTellsTheUserAndChangesNothing) {
 
 TEST_F(SettingsDialog, APathThatDoesNotExistKeepsTheDialogOpenAndTheSettingsUnchanged) {
   const std::u16string before = theApp.m_strFilePath;
-  for (const std::u16string& path : {std::u16string(), (m_dir / "missing.mdb").u16string()}) {
-    SCOPED_TRACE(Utf8(path));
-    m_boxes.Clear();
-    bool stayed = false;
-    HWND dialogWindow = nullptr;
-    m_dialogs.Then([&](CDialog& dialog) {
-      user::Type(dialog, Dlg::IDC_FILE_PATH, path);
-      user::Choose(dialog, Dlg::IDC_RECOVERY_MODE, 1);
-      user::Click(dialog, CDialog::kOkId);
-      stayed = user::IsOpen(dialog);
-      dialogWindow = dialog.m_hWnd;
-    });
-    m_frame->OnCommand(ID_OPEN_FILE);
-    EXPECT_TRUE(stayed);
+  for (const std::filesystem::path& path : {std::filesystem::path(), m_dir / "missing.mdb"}) {
+    SCOPED_TRACE(path.string());
+    const HWND dialogWindow = RefusedOpen({.path = path, .mode = 1});
+    EXPECT_NE(dialogWindow, nullptr);
     ASSERT_EQ(m_boxes.Boxes().size(), 2u);
     EXPECT_EQ(m_boxes.Boxes()[0].text, kInvalidPath);
     EXPECT_EQ(m_boxes.Boxes()[0].owner, dialogWindow);
@@ -447,17 +451,8 @@ TEST_F(SettingsDialog, APathThatIsNoReadableFileKeepsTheDialogAndThePreviousFile
   };
   for (const auto& [path, message] : cases) {
     SCOPED_TRACE(path.string());
-    m_boxes.Clear();
-    bool stayed = false;
-    HWND dialogWindow = nullptr;
-    m_dialogs.Then([&](CDialog& dialog) {
-      Fill(dialog, {.path = path, .mode = 1});
-      user::Click(dialog, CDialog::kOkId);
-      stayed = user::IsOpen(dialog);
-      dialogWindow = dialog.m_hWnd;
-    });
-    m_frame->OnCommand(ID_OPEN_FILE);
-    EXPECT_TRUE(stayed);
+    const HWND dialogWindow = RefusedOpen({.path = path, .mode = 1});
+    EXPECT_NE(dialogWindow, nullptr);
     ASSERT_EQ(m_boxes.Boxes().size(), 2u);
     EXPECT_EQ(m_boxes.Boxes()[0].text, message);
     EXPECT_EQ(m_boxes.Boxes()[0].caption, kProductTitle);
@@ -487,15 +482,7 @@ TEST_F(SettingsDialog, AutoDetectTellsAtOnceThatAFileWithoutPagesHoldsNothing) {
     SCOPED_TRACE(name);
     const std::filesystem::path path = m_dir / name;
     std::ofstream(path, std::ios::binary) << bytes;
-    m_boxes.Clear();
-    bool stayed = false;
-    m_dialogs.Then([&](CDialog& dialog) {
-      Fill(dialog, {.path = path, .version = 0});
-      user::Click(dialog, CDialog::kOkId);
-      stayed = user::IsOpen(dialog);
-    });
-    m_frame->OnCommand(ID_OPEN_FILE);
-    EXPECT_TRUE(stayed);
+    EXPECT_NE(RefusedOpen({.path = path, .version = 0}), nullptr);
     ASSERT_EQ(m_boxes.Boxes().size(), 2u);
     EXPECT_EQ(m_boxes.Boxes()[0].text, kNoAccessPages);
     EXPECT_EQ(m_boxes.Boxes()[0].caption, kProductTitle);

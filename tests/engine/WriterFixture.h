@@ -31,6 +31,15 @@ struct Jet3Writer : Jet3Generation {
 
 using BothWriters = ::testing::Types<Jet4Writer, Jet3Writer>;
 
+// A tree item of the test's own tree by its number.
+inline HTREEITEM Item(intptr_t n) { return reinterpret_cast<HTREEITEM>(n); }
+
+// The text the listing gives a relationship item.
+inline std::u16string RelationText(const std::u16string& name, const std::u16string& tables,
+                                   const std::u16string& fields) {
+  return u"RELATION : " + name + u" ||TABLES : " + tables + u" ||FIELDS : " + fields + u" \n";
+}
+
 struct TableIndex {
   std::u16string name;
   std::vector<uint16_t> columns;  // positions in the table's column list

@@ -7,12 +7,6 @@ namespace {
 using Rows = std::vector<std::vector<std::string>>;
 constexpr auto U32 = RowBuilder::U32;
 
-HTREEITEM Item(intptr_t n) { return reinterpret_cast<HTREEITEM>(n); }
-
-// The text the listing gives a relationship item.
-std::u16string RelationText(const std::u16string& name, const std::u16string& tables, const std::u16string& fields) {
-  return u"RELATION : " + name + u" ||TABLES : " + tables + u" ||FIELDS : " + fields + u" \n";
-}
 
 template <class Generation>
 class WriterObjects : public WriterTest<Generation> {
