@@ -237,7 +237,8 @@ class Survey {
     // Each group's strongest evidence, strongest first; a group whose definition was
     // taken meanwhile looks again among those left, and goes back in line.
     auto weaker = [](const Evidence& a, const Evidence& b) {
-      return std::make_tuple(a.Key(), -a.named, -a.definition) < std::make_tuple(b.Key(), -b.named, -b.definition);
+      // Equal evidence: the lower pages first (b's pages stand on a's side).
+      return std::make_tuple(a.Key(), b.named, b.definition) < std::make_tuple(b.Key(), a.named, a.definition);
     };
     std::priority_queue<Evidence, std::vector<Evidence>, decltype(weaker)> line(weaker);
     std::map<int, GroupRows> rowsOf;
@@ -315,8 +316,8 @@ class Survey {
       evidence.countsRows = open.rowCount == rows.live;
       evidence.listed = open.mapNames == named ? open.mapListed : 0;
       evidence.inPlace = open.page == named;
-      if (best.definition < 0 || std::make_tuple(evidence.Key(), -evidence.definition) >
-                                     std::make_tuple(best.Key(), -best.definition))
+      if (best.definition < 0 || std::make_tuple(evidence.Key(), best.definition) >
+                                     std::make_tuple(best.Key(), evidence.definition))
         best = evidence;
     }
     return best;
