@@ -66,6 +66,8 @@ class CDaoDatabase {
   // SQLite cannot add keys to a table or take them away: the table is made anew with
   // its rows.
   void RebuildTable(const TableSchema& updated);
+  // The table with this key (none when `columns` is empty), made anew with its rows.
+  void SetPrimaryKey(TableSchema& table, const std::u16string& name, const std::vector<std::u16string>& columns);
   // A foreign key changes no stored byte: the tables' definition texts are changed in
   // place, all those of a run of relations at once.
   void WriteChangedDefinitions();

@@ -56,14 +56,7 @@ void CDaoDatabase::AddPrimaryKey(const JetDdlStatement& statement) {
   if (!table) throw CDaoException(daoerr::TableNotFound, u"Table '" + statement.table + u"' does not exist.");
   if (!table->primaryKey.empty())
     throw CDaoException(daoerr::PrimaryKeyExists, u"Table '" + table->name + u"' already has a primary key.");
-  TableSchema updated = *table;
-  updated.SetPrimaryKey(statement.objectName, KeyColumnNames(*table, statement.keyColumns));
-  try {
-    RebuildTable(updated);
-  } catch (const SqliteError& e) {
-    RaiseDaoError(e, daoerr::Unexpected);
-  }
-  *table = std::move(updated);
+  SetPrimaryKey(*table, statement.objectName, KeyColumnNames(*table, statement.keyColumns));
 }
 
 // Only the primary key's constraint can be dropped: the layer makes no other.
@@ -72,14 +65,19 @@ void CDaoDatabase::DropConstraint(const JetDdlStatement& statement) {
   if (!table) throw CDaoException(daoerr::TableNotFound, u"Table '" + statement.table + u"' does not exist.");
   if (table->primaryKey.empty() || !SameName(table->primaryKeyName, statement.objectName))
     throw CDaoException(daoerr::ItemNotFound, u"Constraint '" + statement.objectName + u"' does not exist.");
-  TableSchema updated = *table;
-  updated.SetPrimaryKey(u"", {});
+  SetPrimaryKey(*table, u"", {});
+}
+
+void CDaoDatabase::SetPrimaryKey(TableSchema& table, const std::u16string& name,
+                                 const std::vector<std::u16string>& columns) {
+  TableSchema updated = table;
+  updated.SetPrimaryKey(name, columns);
   try {
     RebuildTable(updated);
   } catch (const SqliteError& e) {
     RaiseDaoError(e, daoerr::Unexpected);
   }
-  *table = std::move(updated);
+  table = std::move(updated);
 }
 
 void CDaoDatabase::CreateIndex(const JetDdlStatement& statement) {

@@ -4,8 +4,6 @@
 
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-
 template <class Generation>
 class WriterCreation : public WriterTest<Generation> {
  protected:

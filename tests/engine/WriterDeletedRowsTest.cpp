@@ -10,9 +10,7 @@
 
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
 using Lines = std::vector<std::u16string>;
-constexpr auto U32 = RowBuilder::U32;
 
 template <class Generation>
 class WriterDeletedRows : public WriterTest<Generation> {

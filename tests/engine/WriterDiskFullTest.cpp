@@ -15,7 +15,6 @@
 namespace {
 
 using Lines = std::vector<std::u16string>;
-using Rows = std::vector<std::vector<std::string>>;
 
 constexpr int kTables = 9;
 constexpr int kQueries = 22;

@@ -31,6 +31,10 @@ struct Jet3Writer : Jet3Generation {
 
 using BothWriters = ::testing::Types<Jet4Writer, Jet3Writer>;
 
+// A table's rows as the new database holds them, each value as text.
+using Rows = std::vector<std::vector<std::string>>;
+inline constexpr auto U32 = RowBuilder::U32;
+
 // A tree item of the test's own tree by its number.
 inline HTREEITEM Item(intptr_t n) { return reinterpret_cast<HTREEITEM>(n); }
 

@@ -10,10 +10,6 @@
 
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-constexpr auto U32 = RowBuilder::U32;
-
-
 template <class Generation>
 class WriterKeys : public WriterTest<Generation> {
  protected:

@@ -5,7 +5,6 @@
 namespace {
 
 using Message = ProgressRecorder::Message;
-constexpr auto U32 = RowBuilder::U32;
 
 Message Range(LPARAM upper) { return {WM_PROGRESS_RANGE, 0, upper}; }
 Message Pos(WPARAM position) { return {WM_PROGRESS_POS, position, 0}; }

@@ -6,8 +6,6 @@
 
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-constexpr auto U32 = RowBuilder::U32;
 constexpr auto U64 = RowBuilder::U64;
 constexpr auto F64 = RowBuilder::F64;
 constexpr auto Yes = RowBuilder::Yes;
