@@ -309,9 +309,10 @@ bool FindAgain(MdbParent& engine, const LongValueLayout& layout, const LvalHeade
   while (!open.empty()) {
     Chain chain = std::move(open.back());
     open.pop_back();
-    while (true) {
+    while (chain.remaining > 0) {
       candidates.clear();
       const LvalRef named = chain.next;
+      if (named.page == 0) break;
       const uint32_t place = index.PlaceOf(named.page);
       Piece piece;
       ByteView segment;
@@ -326,32 +327,25 @@ bool FindAgain(MdbParent& engine, const LongValueLayout& layout, const LvalHeade
       if (candidates.empty()) break;
       chains += candidates.size() - 1;
       if (chains > kMostChains) return false;
-      for (size_t c = 1; c < candidates.size(); ++c) {
-        Chain other = chain;
-        other.pieces.push_back(candidates[c]);
-        other.rows.insert(LvalRef{candidates[c].place, named.row}.Key());
-        other.next = candidates[c].next;
-        other.remaining -= candidates[c].bytes;
-        open.push_back(std::move(other));
+      for (size_t c = candidates.size(); c-- > 0;) {
+        Chain& next = c == 0 ? chain : open.emplace_back(chain);
+        next.pieces.push_back(candidates[c]);
+        next.rows.insert(LvalRef{candidates[c].place, named.row}.Key());
+        next.next = candidates[c].next;
+        next.remaining -= candidates[c].bytes;
       }
-      chain.pieces.push_back(candidates.front());
-      chain.rows.insert(LvalRef{candidates.front().place, named.row}.Key());
-      chain.next = candidates.front().next;
-      chain.remaining -= candidates.front().bytes;
-      if (chain.remaining > 0 && chain.next.page != 0) continue;
-      if (chain.remaining > 0) break;
-      // Whole: the first chain's bytes are kept, every other must give the same.
-      if (!whole) {
-        GatherPieces(engine, layout, header, length, chain.pieces, bytes);
-        found = chain.pieces;
-        whole = bytes.size() == length;
-        if (!whole) return false;
-      } else {
-        std::vector<uint8_t> others;
-        GatherPieces(engine, layout, header, length, chain.pieces, others);
-        if (others != bytes) return false;
-      }
-      break;
+    }
+    if (chain.remaining > 0) continue;
+    // Whole: the first chain's bytes are kept, every other must give the same.
+    if (!whole) {
+      GatherPieces(engine, layout, header, length, chain.pieces, bytes);
+      found = chain.pieces;
+      whole = bytes.size() == length;
+      if (!whole) return false;
+    } else {
+      std::vector<uint8_t> others;
+      GatherPieces(engine, layout, header, length, chain.pieces, others);
+      if (others != bytes) return false;
     }
   }
   return whole;
