@@ -24,6 +24,7 @@
 #include "engine/records/MdbRealIndex.h"
 #include "engine/records/MdbTableEntry.h"
 #include "engine/rows/RowBlocks.h"
+#include "engine/values/LongValuePages.h"
 #include "platform/core/CFile.h"
 #include "platform/core/WinTypes.h"
 
@@ -173,6 +174,9 @@ class MdbParent {
   // Long values of the walked table that ended before their stored length, said
   // in the log; the data-page walk flushes it when a walk ends or begins.
   BrokenValueLog m_brokenValues;
+  // The long-value pages, indexed the first time a value's pointer leads to a page
+  // that holds something else, to find its moved pieces again.
+  LongValuePages m_longValuePages;
   // Pages of the walked table that a file cut short since the scan took away.
   ShortenedFileLog m_shortenedFile;
 

@@ -15,6 +15,9 @@ constexpr char16_t kValueEndsEarly[] =
 constexpr char16_t kValueGivenUp[] =
     u"Long value of column \" %s \" in Table \" %s \" could not be kept: its %llu bytes were given up ";
 constexpr char16_t kMoreValuesEndEarly[] = u"%llu more long values in Table \" %s \" end early ";
+constexpr char16_t kValuesFoundAgain[] =
+    u"%llu long values in Table \" %s \" lay on long-value pages moved from where their rows name them: "
+    u"they were found again whole ";
 
 void Log(MdbParent& engine, const std::u16string& line) {
   MdbHost* host = engine.m_pFrame;
@@ -23,12 +26,15 @@ void Log(MdbParent& engine, const std::u16string& line) {
 
 }  // namespace
 
+void BrokenValueLog::TurnTo(MdbParent& engine) {
+  if (m_table == engine.m_nWalkTdef) return;
+  Flush(engine);
+  m_table = engine.m_nWalkTdef;
+}
+
 bool BrokenValueLog::First(MdbParent& engine) {
   if (m_judging) return false;
-  if (m_table != engine.m_nWalkTdef) {
-    Flush(engine);
-    m_table = engine.m_nWalkTdef;
-  }
+  TurnTo(engine);
   if (m_named) {
     ++m_unsaid;
     return false;
@@ -47,9 +53,17 @@ void BrokenValueLog::NoteGivenUp(MdbParent& engine, int column, uint64_t length)
     Log(engine, text::Format(kValueGivenUp, engine.GetColumnName(column), ListedTableName(engine, m_table), length));
 }
 
+void BrokenValueLog::NoteFoundAgain(MdbParent& engine) {
+  if (m_judging) return;
+  TurnTo(engine);
+  ++m_foundAgain;
+}
+
 void BrokenValueLog::Flush(MdbParent& engine) {
   if (m_unsaid > 0) Log(engine, text::Format(kMoreValuesEndEarly, m_unsaid, ListedTableName(engine, m_table)));
+  if (m_foundAgain > 0) Log(engine, text::Format(kValuesFoundAgain, m_foundAgain, ListedTableName(engine, m_table)));
   m_table = -1;
   m_named = false;
   m_unsaid = 0;
+  m_foundAgain = 0;
 }

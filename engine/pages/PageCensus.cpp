@@ -17,6 +17,7 @@ void PageCensus::Start(uint64_t pageCount) {
   m_types.assign(std::min(pageCount, kMostPages) + 1, 0);  // the page at the count may hold the file's last bytes
   m_accessPages = 0;
   m_finished = false;
+  ++m_scans;
 }
 
 void PageCensus::Record(uint64_t page, ByteView bytes) {

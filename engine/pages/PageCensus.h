@@ -21,6 +21,9 @@ class PageCensus {
   uint8_t TypeOf(uint64_t page) const { return page < m_types.size() ? m_types[page] : 0; }
   // A whole scan found no data, definition or long-value page.
   bool FoundNoAccessPage() const { return m_finished && m_accessPages == 0; }
+  // Which scan of the engine this is, 0 before the first: what is learnt of the
+  // pages belongs to one scan.
+  uint64_t ScanNumber() const { return m_scans; }
 
   PageEncoding encoding = PageEncoding::Undecided;
 
@@ -28,4 +31,5 @@ class PageCensus {
   std::vector<uint8_t> m_types;
   uint64_t m_accessPages = 0;
   bool m_finished = false;
+  uint64_t m_scans = 0;
 };
