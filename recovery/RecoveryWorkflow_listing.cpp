@@ -34,6 +34,8 @@ constexpr char16_t kScanningDefinitions[] = u"Currently scanning data definition
 constexpr char16_t kSearchingTables[] = u"Searching for Tables...";
 constexpr char16_t kCopySuffix[] = u"_Copy";
 constexpr char16_t kDefinitionLost[] = u"Table \"%s\": its definition at page %d could not be read";
+constexpr char16_t kDefinitionNamedTwice[] =
+    u"The catalog gives the definition at page %d to both \"%s\" and \"%s\": only \"%s\" is listed.";
 constexpr char16_t kUnnamedDefinition[] =
     u"The table defined at page %d holds rows but no catalog entry names it: it is listed as \"%s\".";
 // Catalog types: a table of this file, and tables whose rows another database holds.
@@ -210,8 +212,10 @@ class CatalogWalk {
     if (heldByAnother || !m_engine.ReadPage(id) || BufferedPageType(m_engine) != jet::kDefinitionPage) {
       m_workflow.m_aObjectPages[entry] = -1;
       // A live row of a table whose definition is gone: the table is lost, and said.
+      // The page another table is listed at says nothing of that table's loss.
       if (type == kLocalTable && !deleted) {
-        m_engine.m_damageLog.TellLoss(m_engine, text::Format(kDefinitionLost, text::Trim(name), id), id);
+        m_engine.m_damageLog.TellLoss(m_engine, text::Format(kDefinitionLost, text::Trim(name), id),
+                                      heldByAnother ? DamageLog::kWholeFile : id);
       }
     }
     m_engine.ReadPage(page);
@@ -240,7 +244,18 @@ class CatalogWalk {
       return;
     }
 
-    // 7.
+    // 7. A catalog Id is its object's own: a second row of another name for a
+    // definition this walk listed already is damaged, one of the two, and which
+    // one nothing tells. The definition is listed once, so its rows are saved once.
+    const std::u16string catalogName = text::Trim(name);
+    const auto [first, added] = m_namesOfPages.emplace(objectPage, catalogName);
+    if (!added && first->second != catalogName) {
+      m_engine.m_damageLog.TellLoss(m_engine, text::Format(kDefinitionNamedTwice, objectPage, first->second,
+                                                           catalogName, first->second));
+      m_workflow.m_aObjectPages[entry] = 0;
+      DropNewest();
+      return;
+    }
     DuplicatePass();
   }
 
@@ -290,6 +305,8 @@ class CatalogWalk {
   bool m_search;
   SharedNames m_names;
   std::set<int32_t> m_liveIds;
+  // The catalog name of each definition page this walk's rows listed, as first read.
+  std::unordered_map<int32_t, std::u16string> m_namesOfPages;
 };
 
 }  // namespace
@@ -371,7 +388,7 @@ bool RecoveryWorkflow::FindCatalogTables() {
     SetProgressPos(0);
     SetProgressRange(static_cast<int>(rowCount));
     if (CatalogWalk(*this, true).Run(m_nCurTablePage)) {
-      m_setCatalogPages.insert(m_nCurTablePage);
+      NameCatalogPage(m_nCurTablePage);
       break;
     }
   }
@@ -396,7 +413,7 @@ bool RecoveryWorkflow::ListTablesFromCatalog() {
   // 3. and 4. The rows follow those of the search.
   const int catalogPage = engine.m_ownerSurvey.DefinitionOf(kCatalogPage);
   CatalogWalk(*this, false).Run(catalogPage);
-  m_setCatalogPages.insert(catalogPage);
+  NameCatalogPage(catalogPage);
   ListUnnamedDefinitions();
 
   // 5. Not stopped by Stop: the rows accepted so far are still loaded and listed.
@@ -412,6 +429,12 @@ bool RecoveryWorkflow::ListTablesFromCatalog() {
   ListTablesInTree();
   SetProgressPos(static_cast<int>(rowCount));
   return !m_vecTableNames.empty();
+}
+
+// A catalog is a system table: while those are hidden its definition is named by
+// being read; shown, it is listed by its own row, or by its page when that row is lost.
+void RecoveryWorkflow::NameCatalogPage(int page) {
+  if (!m_appState.m_bShowSystemTables) m_setCatalogPages.insert(page);
 }
 
 // Definitions no catalog row names that hold live rows lost their catalog rows to
