@@ -125,6 +125,10 @@ class RecoveryWorkflow : public MdbHost {
   int m_nQueriesPage = 0;
   // Whether each accepted catalog row carries the deleted mark, beside m_vecTableNames.
   std::vector<uint8_t> m_vecCatalogRowDeleted;
+  // Definition pages the catalogs name: those of the tables their rows name, hidden
+  // system tables too, and their own while system tables are hidden. A definition
+  // outside them lost its catalog row.
+  std::set<int32_t> m_setCatalogPages;
   // The records attached to tree items; FreeTreeItemData frees them.
   std::vector<std::unique_ptr<MdbTreeItemData>> m_vecItemRecords;
 
@@ -143,5 +147,7 @@ class RecoveryWorkflow : public MdbHost {
   CFile m_probeFile;
 
  private:
+  void NameCatalogPage(int page);
+  void ListUnnamedDefinitions();
   void ListTablesInTree();
 };

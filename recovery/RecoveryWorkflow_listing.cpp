@@ -2,6 +2,7 @@
 // catalog at page 2, the listing of every table-definition page, and the tree
 // records they attach.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <set>
 #include <unordered_map>
@@ -32,15 +33,39 @@ constexpr size_t kIndexedObjectPages = 3000;
 constexpr char16_t kScanningDefinitions[] = u"Currently scanning data definition pages...";
 constexpr char16_t kSearchingTables[] = u"Searching for Tables...";
 constexpr char16_t kCopySuffix[] = u"_Copy";
-// Catalog types of tables whose rows another database holds.
+constexpr char16_t kDefinitionLost[] = u"Table \"%s\": its definition at page %d could not be read";
+constexpr char16_t kDefinitionNamedTwice[] =
+    u"The catalog gives the definition at page %d to both \"%s\" and \"%s\": only \"%s\" is listed.";
+constexpr char16_t kUnnamedDefinition[] =
+    u"The table defined at page %d holds rows but no catalog entry names it: it is listed as \"%s\".";
+// Catalog types: a table of this file, and tables whose rows another database holds.
+constexpr int32_t kLocalTable = 1;
 constexpr int32_t kLinkedOdbcTable = 4;
 constexpr int32_t kLinkedAccessTable = 6;
+constexpr int32_t kNoType = 0;
 
 bool IsSystemName(const std::u16string& name) { return name.rfind(u"MSys", 0) == 0; }
 
 // The type byte of the page in the engine's page buffer; 0 without a buffer.
 uint8_t BufferedPageType(const MdbParent& engine) {
   return engine.m_pPageBuf ? ByteView(engine.m_pPageBuf, 1).u8or(jet::kPageTypeAt, 0) : 0;
+}
+
+// Whether the table defined at the page holds a live row: one without the deleted
+// mark, on a page its usage map (where that reads) still gives it. A definition no
+// data page names (the further pages of a long definition, one Access freed with
+// its pages) is not even loaded.
+bool HoldsLiveRows(MdbParent& engine, int tdefPage, const std::atomic<uint8_t>& stop) {
+  if (engine.FindNextDataPage(tdefPage, 1, 0) < 0 || !engine.LoadTableDefinition(tdefPage)) return false;
+  for (int64_t ordinal = 1; !stop; ++ordinal) {
+    if (!engine.SeekDataPage(tdefPage, ordinal) || !IsWalkPage(engine)) return false;
+    if (engine.CurrentPageIsStale()) continue;
+    for (int r = 0; r < engine.m_nPageRows && !stop; ++r) {
+      const CrackedRow row = CrackedRow::Read(engine, r);
+      if (row && !row.deleted()) return true;
+    }
+  }
+  return false;
 }
 
 // The catalog rows that share a name, for the duplicate pass. Comparing every pair
@@ -95,6 +120,22 @@ class CatalogWalk {
   CatalogWalk(RecoveryWorkflow& workflow, bool search)
       : m_workflow(workflow), m_engine(*workflow.m_pEngine), m_search(search), m_names(workflow.m_vecTableNames) {}
 
+  // Lists a definition no catalog row names under the name Advanced mode gives it,
+  // with the row rules' duplicate pass; the name it is listed by, empty when the
+  // object-page table is full.
+  std::u16string AcceptUnnamed(int tdefPage) {
+    if (Full()) return u"";
+    const std::u16string name = text::Format(u"Table %d", tdefPage);
+    const int entry = ++m_workflow.m_nCatalogRow;
+    m_workflow.m_aObjectPages[entry] = tdefPage;
+    m_workflow.m_vecTableNames.push_back(name);
+    m_workflow.m_vecTables.push_back({tdefPage, name});
+    m_workflow.m_vecCatalogRowDeleted.push_back(0);
+    m_names.Add(entry, name);
+    DuplicatePass();
+    return m_workflow.m_vecTableNames[entry];
+  }
+
   // Walks the data pages of the catalog; true when one of them was read as a
   // catalog (it had the columns the walk needs).
   bool Run(int catalogPage) {
@@ -141,15 +182,19 @@ class CatalogWalk {
     const int page = m_engine.m_nCurPage;
     const int32_t namedId = text::ToInt(m_workflow.GetFieldText(idColumn, row.values(), page));
     // A table whose data pages were found to hold rows of a definition that moved
-    // is listed where that definition now lies.
+    // is listed where that definition now lies. A definition that now holds another
+    // table's rows is not this row's, though no rows tell where this one went.
     const int32_t id = m_engine.m_ownerSurvey.DefinitionOf(namedId);
+    const bool heldByAnother = id == namedId && m_engine.m_ownerSurvey.NamedPageOf(namedId) != namedId;
     std::u16string name = m_workflow.GetFieldText(nameColumn, row.values(), page);
     if (m_search) name = text::Trim(name);
     const bool deleted = row.deleted();
+    const int32_t type = typeColumn < 0 ? kNoType : text::ToInt(m_workflow.GetFieldText(typeColumn, row.values(), page));
     // A deleted row of an object that a live row still describes would list it twice;
-    // and no row is kept past the end of the object-page table.
-    const bool full = m_workflow.m_nCatalogRow + 1 >= static_cast<int>(m_workflow.m_aObjectPages.size());
-    if ((deleted && m_liveIds.count(namedId)) || full || IsLinkedTable(row, typeColumn, page)) {
+    // and no row is kept past the end of the object-page table. A linked table's rows
+    // live in another database: its Id is no definition page of this file, even when
+    // a page of that number happens to hold one.
+    if ((deleted && m_liveIds.count(namedId)) || Full() || type == kLinkedAccessTable || type == kLinkedOdbcTable) {
       row.Release();
       return;
     }
@@ -164,8 +209,14 @@ class CatalogWalk {
     m_workflow.SetProgressPos(entry + 1);
 
     // 3.
-    if (!m_engine.ReadPage(id) || BufferedPageType(m_engine) != jet::kDefinitionPage) {
+    if (heldByAnother || !m_engine.ReadPage(id) || BufferedPageType(m_engine) != jet::kDefinitionPage) {
       m_workflow.m_aObjectPages[entry] = -1;
+      // A live row of a table whose definition is gone: the table is lost, and said.
+      // The page another table is listed at says nothing of that table's loss.
+      if (type == kLocalTable && !deleted) {
+        m_engine.m_damageLog.TellLoss(m_engine, text::Format(kDefinitionLost, text::Trim(name), id),
+                                      heldByAnother ? DamageLog::kWholeFile : id);
+      }
     }
     m_engine.ReadPage(page);
 
@@ -176,26 +227,40 @@ class CatalogWalk {
     // 5.
     row.Release();
 
-    // 6. A negative object page counts as above the page count.
+    // 6. A negative object page counts as above the page count. Page 0 is the
+    // header; page 1 passed the page test only when a definition was moved there.
     const int32_t objectPage = m_workflow.m_aObjectPages[entry];
-    const bool outside = objectPage < 2 || static_cast<uint64_t>(objectPage) > m_engine.m_nPageCount;
-    if (outside || name.empty() || (system && !m_workflow.m_appState.m_bShowSystemTables)) {
+    const bool outside = objectPage < 1 || static_cast<uint64_t>(objectPage) > m_engine.m_nPageCount;
+    if (outside || name.empty()) {
+      m_workflow.m_aObjectPages[entry] = 0;
+      DropNewest();
+      return;
+    }
+    // A hidden system table still has its definition: it is no table that lost its row.
+    m_workflow.m_setCatalogPages.insert(objectPage);
+    if (system && !m_workflow.m_appState.m_bShowSystemTables) {
       m_workflow.m_aObjectPages[entry] = 0;
       DropNewest();
       return;
     }
 
-    // 7.
+    // 7. A catalog Id is its object's own: a second row of another name for a
+    // definition this walk listed already is damaged, one of the two, and which
+    // one nothing tells. The definition is listed once, so its rows are saved once.
+    const std::u16string catalogName = text::Trim(name);
+    const auto [first, added] = m_namesOfPages.emplace(objectPage, catalogName);
+    if (!added && first->second != catalogName) {
+      m_engine.m_damageLog.TellLoss(m_engine, text::Format(kDefinitionNamedTwice, objectPage, first->second,
+                                                           catalogName, first->second));
+      m_workflow.m_aObjectPages[entry] = 0;
+      DropNewest();
+      return;
+    }
     DuplicatePass();
   }
 
-  // A linked table's rows live in another database: its Id is no definition page of
-  // this file, even when a page of that number happens to hold one.
-  bool IsLinkedTable(CrackedRow& row, int typeColumn, int page) {
-    if (typeColumn < 0) return false;
-    const int32_t type = text::ToInt(m_workflow.GetFieldText(typeColumn, row.values(), page));
-    return type == kLinkedAccessTable || type == kLinkedOdbcTable;
-  }
+  // No row is kept past the end of the object-page table.
+  bool Full() const { return m_workflow.m_nCatalogRow + 1 >= static_cast<int>(m_workflow.m_aObjectPages.size()); }
 
   void DropNewest() {
     const int last = static_cast<int>(m_workflow.m_vecTableNames.size()) - 1;
@@ -240,6 +305,8 @@ class CatalogWalk {
   bool m_search;
   SharedNames m_names;
   std::set<int32_t> m_liveIds;
+  // The catalog name of each definition page this walk's rows listed, as first read.
+  std::unordered_map<int32_t, std::u16string> m_namesOfPages;
 };
 
 }  // namespace
@@ -287,6 +354,7 @@ bool RecoveryWorkflow::FindCatalogTables() {
   m_vecTables.clear();
   m_vecTableNames.clear();
   m_vecCatalogRowDeleted.clear();
+  m_setCatalogPages.clear();
   m_nCatalogRow = -1;
   m_aObjectPages.fill(-1);
   if (engine.FreeBuffer(m_pTdefPages)) m_pTdefPages = nullptr;
@@ -319,7 +387,10 @@ bool RecoveryWorkflow::FindCatalogTables() {
     m_nCatalogRow = -1;
     SetProgressPos(0);
     SetProgressRange(static_cast<int>(rowCount));
-    if (CatalogWalk(*this, true).Run(m_nCurTablePage)) break;
+    if (CatalogWalk(*this, true).Run(m_nCurTablePage)) {
+      NameCatalogPage(m_nCurTablePage);
+      break;
+    }
   }
 
   // 6.
@@ -340,7 +411,10 @@ bool RecoveryWorkflow::ListTablesFromCatalog() {
   AppendListingLine(kSearchingTables);
 
   // 3. and 4. The rows follow those of the search.
-  CatalogWalk(*this, false).Run(engine.m_ownerSurvey.DefinitionOf(kCatalogPage));
+  const int catalogPage = engine.m_ownerSurvey.DefinitionOf(kCatalogPage);
+  CatalogWalk(*this, false).Run(catalogPage);
+  NameCatalogPage(catalogPage);
+  ListUnnamedDefinitions();
 
   // 5. Not stopped by Stop: the rows accepted so far are still loaded and listed.
   engine.m_vecIndexes.clear();
@@ -355,6 +429,27 @@ bool RecoveryWorkflow::ListTablesFromCatalog() {
   ListTablesInTree();
   SetProgressPos(static_cast<int>(rowCount));
   return !m_vecTableNames.empty();
+}
+
+// A catalog is a system table: while those are hidden its definition is named by
+// being read; shown, it is listed by its own row, or by its page when that row is lost.
+void RecoveryWorkflow::NameCatalogPage(int page) {
+  if (!m_appState.m_bShowSystemTables) m_setCatalogPages.insert(page);
+}
+
+// Definitions no catalog row names that hold live rows lost their catalog rows to
+// damage: they follow the catalog's tables, named as Advanced mode names them, and
+// are loaded, listed and saved like the others.
+void RecoveryWorkflow::ListUnnamedDefinitions() {
+  MdbParent& engine = *m_pEngine;
+  CatalogWalk walk(*this, false);
+  for (int i = 0; i < engine.m_nTdefCount && !m_bStop; ++i) {
+    const int page = m_pTdefPages[i];
+    if (m_setCatalogPages.count(page) || !HoldsLiveRows(engine, page, m_bStop)) continue;
+    const std::u16string name = walk.AcceptUnnamed(page);
+    if (name.empty()) break;
+    engine.m_damageLog.Tell(engine, text::Format(kUnnamedDefinition, page, name));
+  }
 }
 
 // The listed tables under the Tables root, each with its INDEXES branch, checked.

@@ -16,6 +16,7 @@ namespace {
 constexpr char16_t kAutoDetectFailed[] =
     u"Auto detect option failed,Please select file version manually to continue the repair process.";
 constexpr char16_t kScanCompleted[] = u"Scanning process completed for the selected file.";
+constexpr char16_t kNoTableFound[] = u"No table was found in the selected file.";
 constexpr char16_t kNoAccessPages[] = u"No Access pages were found in the selected file: nothing can be recovered from it.";
 constexpr char16_t kChosenByPageSize[] =
     u"File header is not recognised: Auto Detect chose File version \"%s\" by the %d-byte pages the file shows.";
@@ -186,11 +187,13 @@ DWORD RecoveryWorkflow::OpenFileThreadProc(RecoveryWorkflow* workflow) {
   SendMessageW(self.m_hWnd, WM_PROGRESS_POS, 100, 0);
 
   // 13. and 14. A file without a single Access page is not reported as scanned
-  // like any other: nothing in it can be recovered.
+  // like any other: nothing in it can be recovered. Nor is a whole scan that
+  // listed no table, over an empty tree.
   const bool noAccessPages = engine->m_pageCensus.FoundNoAccessPage();
+  const bool noTable = !noAccessPages && !self.m_bStop && self.m_vecTables.empty();
   app.SetRunning(0);
   self.ShowProgress(false);
-  self.SendLogLine(kScanCompleted);
+  self.SendLogLine(noTable ? kNoTableFound : kScanCompleted);
   if (noAccessPages) self.SendLogLine(kNoAccessPages);
 
   // 15. and 16.
@@ -198,7 +201,7 @@ DWORD RecoveryWorkflow::OpenFileThreadProc(RecoveryWorkflow* workflow) {
     self.m_pFolderTree->Expand(self.m_hTablesRoot);
     self.m_pFolderTree->Invalidate();
   }
-  self.ShowMessage(noAccessPages ? kNoAccessPages : kScanCompleted);
+  self.ShowMessage(noAccessPages ? kNoAccessPages : noTable ? kNoTableFound : kScanCompleted);
   return 1;
 }
 

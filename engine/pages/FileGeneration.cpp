@@ -21,6 +21,14 @@ int FormatFromHeader(ByteView header) {
   return version > 0 ? 4 : 0;
 }
 
+uint64_t LengthOf(const CFile& file) {
+  try {
+    return file.GetLength();
+  } catch (const CException&) {
+    return 0;
+  }
+}
+
 }  // namespace
 
 GenerationChoice DetectGeneration(const CFile& file) {
@@ -32,7 +40,14 @@ GenerationChoice DetectGeneration(const CFile& file) {
     read = 0;
   }
   const ByteView header(bytes, read);
-  if (HeaderNamesAccessFile(header)) return {FormatFromHeader(header), false};
+  if (HeaderNamesAccessFile(header)) {
+    // Shorter than one page of the generation its header names (or than the smaller
+    // page, when it names none): the file holds its header's start and no page.
+    const int format = FormatFromHeader(header);
+    const uint64_t pageSize = format == 4 ? jet4::kPageSize : jet3::kPageSize;
+    if (LengthOf(file) < pageSize) return {.noAccessPages = true};
+    return {format, false};
+  }
 
   // The ends of a large file may show no page while its middle does.
   PageAlignment survey = PageAlignment::Survey(file);

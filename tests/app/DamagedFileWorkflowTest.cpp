@@ -404,6 +404,44 @@ TEST_F(DamagedFileRecovery, EveryDamageKindGivesBackTheRowsOfItsFloor) {
   }
 }
 
+// A copy with a zeroed definition, opened in Standard mode: the tree lists every
+// other table the file holds, each previewing its rows, and the log names the table
+// whose definition was lost. With the catalog's own definition zeroed no catalog row
+// may name a table: the tables holding rows are listed all the same.
+TEST_F(DamagedFileRecovery, StandardModeListsTheTablesOfACopyWithAZeroedDefinition) {
+  for (const char* name : {"V1997/indexTestV1997.mdb", "V2000/indexTestV2000.mdb"}) {
+    SCOPED_TRACE(name);
+    const fs::path original = CorpusFolder() / name;
+    const std::vector<recovery::IntactTable> intact = recovery::ReadIntact(original);
+    ASSERT_GE(intact.size(), 2u);
+    const std::map<int, Rows> intactRows = PreviewRows(original, intact);
+    const recovery::IntactTable& lost = intact.back();
+    for (const int zeroed : {static_cast<int>(kCatalogPage), lost.tdefPage}) {
+      SCOPED_TRACE(zeroed);
+      const fs::path file = m_dir / (std::to_string(zeroed) + original.extension().string());
+      DamagedCopy(BytesOf(original)).ZeroPage(static_cast<size_t>(zeroed)).Write(file);
+      Open({.path = file, .mode = 0, .version = 0, .deletedRecords = false});
+
+      CCheckTree& tree = *m_frame->m_pTree;
+      std::map<int, HTREEITEM> listed;
+      for (HTREEITEM item = tree.GetChildItem(m_frame->m_hTablesRoot); item; item = tree.GetNextSiblingItem(item)) {
+        if (const auto* record = reinterpret_cast<const MdbTreeItemData*>(tree.GetItemData(item))) listed[record->id] = item;
+      }
+      for (const recovery::IntactTable& table : intact) {
+        if (table.tdefPage == zeroed || table.rows.empty()) continue;
+        SCOPED_TRACE(Utf8(table.name));
+        ASSERT_EQ(listed.count(table.tdefPage), 1u);
+        SendMessageW(m_frame->m_hWnd, WM_TREEITEM_CLICKED, 4, reinterpret_cast<LPARAM>(listed[table.tdefPage]));
+        ASSERT_TRUE(WaitForJobsToEnd());
+        EXPECT_EQ(recovery::ExactMatches(intactRows.at(table.tdefPage), RecordListRows(*m_frame)), table.rows.size());
+      }
+      const std::vector<std::u16string> log = LogLines();
+      const std::u16string note = text::Format(u"Table \"%s\": its definition at page %d could not be read", lost.name, lost.tdefPage);
+      EXPECT_EQ(std::count(log.begin(), log.end(), note), zeroed == lost.tdefPage ? 1 : 0);
+    }
+  }
+}
+
 // A header page of zeros says nothing of the version: Auto Detect takes it from the
 // size of the pages, and says so.
 TEST_F(DamagedFileRecovery, AutoDetectOfAZeroedHeaderGoesByThePageSize) {

@@ -5,6 +5,7 @@
 #include "engine/MdbParent.h"
 #include "support/OpenFixture.h"
 #include "tests/support/AccessFileBuilder.h"
+#include "tests/support/DamagedCopy.h"
 
 namespace {
 
@@ -92,6 +93,30 @@ TEST_P(Listing, LogLinesInOrderAndTheClosingBox) {
   EXPECT_EQ(m_boxes.Boxes()[0].type, MB_OK | MB_ICONINFORMATION);
   EXPECT_EQ(m_boxes.Boxes()[0].owner, m_frame->m_hWnd);
   EXPECT_EQ(theApp.IsRunning(), 0);
+}
+
+// A whole scan that lists no table says so, in the log and in the closing box,
+// instead of "completed" over an empty tree: Standard mode on a file of system
+// tables only, Advanced mode on a copy whose definition pages are all zeroed.
+TEST_P(Listing, AScanThatFindsNoTableSaysSo) {
+  AFB file = NewFile();
+  file.Write(m_dir / "file.mdb");
+  DamagedCopy copy(ReadWholeFile(m_dir / "file.mdb"));
+  for (size_t page : copy.PagesOfType(jet::kDefinitionPage)) copy.ZeroPage(page);
+  copy.Write(m_dir / "nodefinitions.mdb");
+
+  const std::u16string noTable = u"No table was found in the selected file.";
+  for (const auto& [name, mode] : {std::pair{"file.mdb", 0}, std::pair{"nodefinitions.mdb", 1}}) {
+    SCOPED_TRACE(name);
+    m_boxes.Clear();
+    Open({.path = m_dir / name, .mode = mode});
+    EXPECT_TRUE(ChildrenOf(u"Tables").empty());
+    const Lines log = LogLines();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(Utf8(log.back()), Utf8(noTable));
+    EXPECT_EQ(std::count(log.begin(), log.end(), u"Scanning process completed for the selected file."), 0);
+    EXPECT_EQ(Utf8(m_boxes.Texts()), Utf8(Lines{noTable}));
+  }
 }
 
 TEST_P(Listing, SystemTablesOnlyWithTheOptionAndOnlyByTheirExactPrefix) {

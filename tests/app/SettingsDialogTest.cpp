@@ -279,7 +279,7 @@ TEST_F(SettingsDialog, AutoDetectChoosesTheEngineFromTheHeaderOrRefusesTheFile) 
   };
   const Case cases[] = {{0, 0, 4096, 3},    {1, 0, 4096, 4},    {2, 0, 4096, 4},   {3, 0, 4096, 4},
                         {5, 0, 4096, 4},    {6, 0, 4096, 4},    {0x7F, 0, 4096, 4}, {0x80, 0, 4096, 0},
-                        {0xFF, 0, 4096, 0}, {1, 0x01, 4096, 0}, {0, 0xFF, 4096, 0}, {1, 0, 1024, 0}};
+                        {0xFF, 0, 4096, 0}, {1, 0x01, 4096, 0}, {0, 0xFF, 4096, 0}};
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "version " << int(c.version) << " at1024 " << int(c.at1024) << " size " << c.size);
@@ -468,7 +468,8 @@ TEST_F(SettingsDialog, APathThatIsNoReadableFileKeepsTheDialogAndThePreviousFile
 
 // A file in which no page of either size shows an Access file: Auto Detect says so
 // at once instead of sending the user to choose a version that cannot read it
-// either. The dialog stays for another file, and the file shown before stays usable.
+// either. So does a file shorter than one page, whatever its header names. The
+// dialog stays for another file, and the file shown before stays usable.
 TEST_F(SettingsDialog, AutoDetectTellsAtOnceThatAFileWithoutPagesHoldsNothing) {
   const auto first = ListedFile("first.mdb", u"Customers");
   Open({.path = first});
@@ -478,10 +479,18 @@ TEST_F(SettingsDialog, AutoDetectTellsAtOnceThatAFileWithoutPagesHoldsNothing) {
   while (text.size() < 3 * 4096) text += "Dear customer, your order 1024 has been shipped.\r\n";
   const std::pair<std::string, std::string> files[] = {
       {"empty.mdb", ""}, {"short.mdb", "hello"}, {"letter.mdb", text}, {"zeros.mdb", std::string(8192, '\0')}};
+  std::vector<std::filesystem::path> paths;
   for (const auto& [name, bytes] : files) {
-    SCOPED_TRACE(name);
-    const std::filesystem::path path = m_dir / name;
-    std::ofstream(path, std::ios::binary) << bytes;
+    paths.push_back(m_dir / name);
+    std::ofstream(paths.back(), std::ios::binary) << bytes;
+  }
+  // Headers of Jet 4 and Jet 3 cut inside their first page: before the byte at
+  // 1024 that Auto Detect reads, and just short of a whole page.
+  paths.push_back(HeaderFile("header1024.mdb", 1, 0, 1024));
+  paths.push_back(HeaderFile("jet4header.mdb", 1, 0, 4095));
+  paths.push_back(HeaderFile("jet3header.mdb", 0, 0, 2047));
+  for (const std::filesystem::path& path : paths) {
+    SCOPED_TRACE(path.filename());
     EXPECT_NE(RefusedOpen({.path = path, .version = 0}), nullptr);
     ASSERT_EQ(m_boxes.Boxes().size(), 2u);
     EXPECT_EQ(m_boxes.Boxes()[0].text, kNoAccessPages);
