@@ -212,10 +212,9 @@ class CatalogWalk {
     if (heldByAnother || !m_engine.ReadPage(id) || BufferedPageType(m_engine) != jet::kDefinitionPage) {
       m_workflow.m_aObjectPages[entry] = -1;
       // A live row of a table whose definition is gone: the table is lost, and said.
-      // The page another table is listed at says nothing of that table's loss.
+      // It is lost to every Save of the file, which cannot list it among its tables.
       if (type == kLocalTable && !deleted) {
-        m_engine.m_damageLog.TellLoss(m_engine, text::Format(kDefinitionLost, text::Trim(name), id),
-                                      heldByAnother ? DamageLog::kWholeFile : id);
+        m_engine.m_damageLog.TellLoss(m_engine, text::Format(kDefinitionLost, text::Trim(name), id));
       }
     }
     m_engine.ReadPage(page);

@@ -170,8 +170,8 @@ TEST_P(EveryTableTheFileHolds, ACatalogRowWhoseDefinitionIsGoneIsNamedAsALoss) {
     Open("zeroed.mdb", 1, systemTables);
     EXPECT_EQ(LogCount(Lost(u"Customers", customers)), 1u);
     EXPECT_EQ(LogCount(Lost(u"OldTable", oldTable)), 0u);
-    EXPECT_TRUE(m_workflow.m_pEngine->m_damageLog.LostAnyOf({customers}));
-    EXPECT_FALSE(m_workflow.m_pEngine->m_damageLog.LostAnyOf({orders}));
+    // A Save of any table, Orders alone too, lost Customers on the way.
+    EXPECT_TRUE(m_workflow.m_pEngine->m_damageLog.LostAnyOf({orders}));
     EXPECT_EQ(Listed().count(u"Orders"), 1u);
     EXPECT_EQ(Listed().count(u"Customers"), 0u);
   }
