@@ -508,8 +508,8 @@ TEST_F(DamageSweep, DataPagesOwnedByWhatIsNoDefinition) {
 // Rows that come back exactly (equal by value to rows of the intact file) and rows
 // invented (live rows equal to no row of the intact table, or repeating one beyond
 // its count there), for each kind of damage, read the way Advanced mode reads every
-// table and the way the Standard listing gives its tables, and on the synthetic
-// files also what the Save of each mode writes. The floors: bytes in front, a
+// table and the way the Standard listing gives its tables, and but for the sweep of
+// every bit also what the Save of each mode writes. The floors: bytes in front, a
 // zeroed header, a zeroed catalog, a changed key and a cut give back every row whose
 // pages the damage left alone; zeroed pages and flipped bits at least what
 // mdb-export gives back from the same copy. The goals beside them: no row invented
@@ -564,6 +564,10 @@ std::string Share(size_t part, size_t whole) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f%%", whole ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0);
   return text;
+}
+
+std::string Cell(const recovery::RowTally& t) {
+  return std::to_string(t.found) + " / " + std::to_string(t.invented) + " (" + Share(t.invented, t.live) + ")";
 }
 
 class RecoveredRows : public ::testing::Test {
@@ -634,18 +638,15 @@ class RecoveredRows : public ::testing::Test {
   void Print(const NotMetYet& notMetYet) const {
     for (const auto& [kind, goals] : notMetYet) EXPECT_TRUE(m_figures.count(kind)) << "no copy of kind " << kind;
     const size_t readings = m_measureSaves ? kReadings : kSavedAdvanced;
+    // Found / invented (the invented rows' share of the rows given) by each reading.
     std::printf("%-26s %6s %7s %7s", "damage", "copies", "intact", "floor");
-    for (size_t r = 0; r < readings; ++r) std::printf(" %19s", (std::string(kReadingNames[r]) + " found/inv").c_str());
-    std::printf(" %19s\n", "mdb-export found/inv");
+    for (size_t r = 0; r < readings; ++r) std::printf(" %24s", kReadingNames[r]);
+    std::printf(" %24s\n", "mdb-export");
     for (const recovery::DamageKind& kind : m_kinds) {
       const KindFigures& f = m_figures.at(kind.name);
       std::printf("%-26s %6zu %7zu %7zu", kind.name, f.copies, f.intact, f.floor);
-      for (size_t r = 0; r < readings; ++r) std::printf(" %9zu/%-9zu", f.readings[r].found, f.readings[r].invented);
-      if (kind.floor == recovery::Floor::Reference) {
-        std::printf(" %9zu/%-9zu\n", f.reference.found, f.reference.invented);
-      } else {
-        std::printf(" %19s\n", "-");
-      }
+      for (size_t r = 0; r < readings; ++r) std::printf(" %24s", Cell(f.readings[r]).c_str());
+      std::printf(" %24s\n", kind.floor == recovery::Floor::Reference ? Cell(f.reference).c_str() : "-");
     }
     for (const recovery::DamageKind& kind : m_kinds) {
       const KindFigures& f = m_figures.at(kind.name);
@@ -692,7 +693,7 @@ class RecoveredRows : public ::testing::Test {
 
   TempDir m_dir;
   // The Save of each copy in both modes, read back (it takes as long again as the
-  // rest); off for the copies of one file by the thousand.
+  // rest); off for the hundreds of one-bit copies of one file.
   bool m_measureSaves = false;
   std::vector<recovery::DamageKind> m_kinds;  // in the order first measured
   std::map<std::string, KindFigures> m_figures;
