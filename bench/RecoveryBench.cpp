@@ -88,10 +88,11 @@ Figures Measure(const Original& original, const DamageKind& kind, const DamagedC
   Figures f;
   f.copies = 1;
   f.intact = IntactRowCount(original.intact.user);
-  f.floor = RowsTheDamageLeaves(kind, original.intact.user, original.bytes, copy);
   f.advanced = TallySaved(original.saved, original.userTables, ReadSaved(file, kAdvancedMode, false, folder));
   f.standard = TallySaved(original.saved, original.userTables, ReadSaved(file, kStandardMode, false, folder));
   if (ReferenceAvailable()) f.reference = ReferenceTally(original.reference, file, kBenchReferenceSeconds);
+  f.floor = kind.floor == Floor::Reference ? f.reference.found
+                                           : RowsTheDamageLeaves(kind, original.intact.user, original.bytes, copy);
   fs::remove(file);
   return f;
 }

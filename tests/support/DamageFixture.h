@@ -4,8 +4,8 @@
 //
 //   Orders    Id (the primary key), Name, Placed; 40 rows on 4 data pages its usage
 //             map lists, among 20 freed pages that still name it: old rows Access
-//             deleted, and junk no live row could be (a Null or repeated Id, names
-//             of control characters, dates past any calendar), none marked deleted.
+//             marked deleted, and junk no live row could be (a Null, repeated or stray Id,
+//             names of control characters, dates past any calendar) without the mark.
 //   Readings  Id, Value (Double); 24 rows on one data page.
 //   Visits    Id, Day (Date/Time); 24 other rows on one data page. The two have as
 //             many columns and rows and no usage maps, so when their definitions
