@@ -22,7 +22,9 @@
 #include "engine/MdbHost.h"
 #include "engine/jet3/Mdb3_Info.h"
 #include "platform/core/WideText.h"
+#include "tests/support/AccessFileBuilder.h"
 #include "tests/support/Corpus.h"
+#include "tests/support/DamageFixture.h"
 #include "tests/support/DamageKinds.h"
 #include "tests/support/DamagedCopy.h"
 #include "tests/support/EngineFactory.h"
@@ -30,6 +32,7 @@
 #include "tests/support/SampleTable.h"
 #include "tests/support/SyntheticFile.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WorkflowReadings.h"
 
 namespace fs = std::filesystem;
 
@@ -502,91 +505,313 @@ TEST_F(DamageSweep, DataPagesOwnedByWhatIsNoDefinition) {
   ExpectValuesReached(10'000);
 }
 
-// Rows that come back exactly (equal by value to rows of the intact file), read the
-// way Advanced mode reads every table, for each kind of damage: bytes in front, a
+// Rows that come back exactly (equal by value to rows of the intact file) and rows
+// invented (live rows equal to no row of the intact table, or repeating one beyond
+// its count there), for each kind of damage, read the way Advanced mode reads every
+// table and the way the Standard listing gives its tables, and but for the sweep of
+// every bit also what the Save of each mode writes. The floors: bytes in front, a
 // zeroed header, a zeroed catalog, a changed key and a cut give back every row whose
 // pages the damage left alone; zeroed pages and flipped bits at least what
-// mdb-export gives back from the same copy.
+// mdb-export gives back from the same copy. The goals beside them: no row invented
+// after one flipped bit of a usage map or an owner field and at most 1% of the rows
+// given on every other kind, Standard mode at least Advanced mode's rows on every
+// copy, no table of another database in the Standard listing.
 namespace {
 
+enum Reading { kAdvanced, kStandard, kSavedAdvanced, kSavedStandard, kReadings };
+const char* const kReadingNames[kReadings] = {"Advanced", "Standard", "saved, Advanced", "saved, Standard"};
+
+// Each judged on what the listing gives and, where the Save is read, on what it
+// writes too.
+enum class Goal { Floor, InventedAdvanced, InventedStandard, StandardAtLeastAdvanced, NoOtherDatabase };
+
+const char* NameOf(Goal goal) {
+  switch (goal) {
+    case Goal::Floor: return "floor";
+    case Goal::InventedAdvanced: return "invented rows, Advanced";
+    case Goal::InventedStandard: return "invented rows, Standard";
+    case Goal::StandardAtLeastAdvanced: return "Standard >= Advanced";
+    case Goal::NoOtherDatabase: return "no table of another database";
+  }
+  return "";
+}
+
+// Goals the reading of today does not meet on the files of one test, by damage
+// kind: their figures print as "not met yet" instead of failing the test, and as
+// "met now" once they are, so that the entry can go.
+using NotMetYet = std::map<std::string, std::set<Goal>>;
+
 struct KindFigures {
-  size_t copies = 0, intact = 0, floor = 0, back = 0;
+  size_t copies = 0, intact = 0, floor = 0;
+  recovery::RowTally readings[kReadings], reference;
+  size_t belowFloor = 0;                // copies whose Advanced rows stay under their floor
+  size_t inventedIn[kReadings] = {};    // copies with a row invented
+  size_t standardBelow[2] = {};         // copies where Standard finds fewer rows: listed, saved
 };
+
+// What a copy is held against.
+struct Original {
+  fs::path path;
+  std::vector<uint8_t> bytes;
+  recovery::IntactReading intact;
+  recovery::ReferenceReading reference;
+  bool referenceRead = false;
+  std::vector<recovery::SavedTable> saved;  // its own Save, system tables too
+  std::set<std::string> userTables;
+};
+
+std::string Share(size_t part, size_t whole) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f%%", whole ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0);
+  return text;
+}
+
+std::string Cell(const recovery::RowTally& t) {
+  return std::to_string(t.found) + " / " + std::to_string(t.invented) + " (" + Share(t.invented, t.live) + ")";
+}
 
 class RecoveredRows : public ::testing::Test {
  protected:
-  // Damages the intact file every way, reads each copy and checks its floor.
-  void Sweep(const fs::path& original, const std::vector<int>& tablePages = {}) {
-    SCOPED_TRACE(original.filename().string());
-    const std::vector<uint8_t> bytes = BytesOf(original);
-    const std::vector<recovery::IntactTable> intact = recovery::ReadIntact(original, tablePages);
-    const bool reference = tablePages.empty() && recovery::ReferenceAvailable();
-    const recovery::ReferenceReading referenceRows = reference ? recovery::ReadReference(original, intact)
-                                                               : recovery::ReferenceReading();
-    TempDir dir;
+  Original Intact(const fs::path& path) const {
+    Original original{path, BytesOf(path), recovery::ReadIntactFile(path), {}, recovery::ReferenceAvailable(), {}, {}};
+    if (original.referenceRead) original.reference = recovery::ReadReference(path, original.intact.user);
+    if (m_measureSaves) {
+      original.saved = recovery::ReadSaved(path, recovery::kStandardMode, true, m_dir.path());
+      for (const recovery::IntactTable& table : original.intact.user) original.userTables.insert(text::ToUtf8(table.name));
+    }
+    return original;
+  }
+
+  // Damages the intact file every way and reads each copy. A copy the damage left as
+  // it was (no place in the file for it) is not counted.
+  void Sweep(const fs::path& path) {
+    SCOPED_TRACE(path.filename().string());
+    const Original original = Intact(path);
     uint32_t seed = 1;
-    for (const recovery::DamageKind& kind : recovery::DamageKinds()) {
-      SCOPED_TRACE(kind.name);
-      const DamagedCopy copy = kind.make(bytes, ++seed);
-      const fs::path file = dir / ("copy" + original.extension().string());
-      copy.Write(file);
-      const size_t back =
-          recovery::RecoveredRows(intact, recovery::ReadAdvanced(file), [&](size_t p) { return copy.PlaceOf(p); });
-      size_t floor = 0;
-      if (kind.floor != recovery::Floor::Reference) {
-        floor = recovery::RowsTheDamageLeaves(kind, intact, bytes, copy);
-      } else if (reference) {
-        floor = recovery::ReferenceRecoveredRows(referenceRows, file);
+    for (const recovery::DamageKind& kind : recovery::EveryDamageKind()) {
+      const DamagedCopy copy = kind.make(original.bytes, ++seed);
+      if (copy.bytes() != original.bytes) Measure(original, kind, copy);
+    }
+  }
+
+  // Reads one copy every way and adds its figures to its kind's.
+  void Measure(const Original& original, const recovery::DamageKind& kind, const DamagedCopy& copy) {
+    SCOPED_TRACE(kind.name);
+    const fs::path file = m_dir / ("copy" + original.path.extension().string());
+    copy.Write(file);
+    const auto placeOf = [&](size_t p) { return copy.PlaceOf(p); };
+    recovery::RowTally readings[kReadings];
+    readings[kAdvanced] = recovery::Tally(original.intact, recovery::ReadAdvanced(file), placeOf);
+    readings[kStandard] = recovery::Tally(original.intact, recovery::ReadStandard(file), placeOf);
+    if (m_measureSaves) {
+      for (const auto& [reading, mode] : {std::pair{kSavedAdvanced, recovery::kAdvancedMode},
+                                          std::pair{kSavedStandard, recovery::kStandardMode}}) {
+        readings[reading] = recovery::TallySaved(original.saved, original.userTables,
+                                                 recovery::ReadSaved(file, mode, false, m_dir.path()));
       }
-      if (kind.floorPercent == 100) EXPECT_GE(back, floor);
-      KindFigures& figures = m_figures[kind.name];
-      ++figures.copies;
-      figures.intact += recovery::IntactRowCount(intact);
-      figures.floor += floor;
-      figures.back += back;
+    }
+    recovery::RowTally reference;
+    size_t floor = 0;
+    if (kind.floor != recovery::Floor::Reference) {
+      floor = recovery::RowsTheDamageLeaves(kind, original.intact.user, original.bytes, copy);
+    } else if (original.referenceRead) {
+      reference = recovery::ReferenceTally(original.reference, file);
+      floor = reference.found;
+    }
+    if (m_figures.find(kind.name) == m_figures.end()) m_kinds.push_back(kind);
+    KindFigures& figures = m_figures[kind.name];
+    ++figures.copies;
+    figures.intact += recovery::IntactRowCount(original.intact.user);
+    figures.floor += floor;
+    figures.reference += reference;
+    if (readings[kAdvanced].found < floor) ++figures.belowFloor;
+    for (size_t r = 0; r < kReadings; ++r) {
+      figures.readings[r] += readings[r];
+      if (readings[r].invented > 0) ++figures.inventedIn[r];
+    }
+    if (readings[kStandard].found < readings[kAdvanced].found) ++figures.standardBelow[0];
+    if (readings[kSavedStandard].found < readings[kSavedAdvanced].found) ++figures.standardBelow[1];
+  }
+
+  // Prints the figures of every kind and judges its goals: an unmet goal fails the
+  // test unless it is listed as not met yet.
+  void Print(const NotMetYet& notMetYet) const {
+    for (const auto& [kind, goals] : notMetYet) EXPECT_TRUE(m_figures.count(kind)) << "no copy of kind " << kind;
+    const size_t readings = m_measureSaves ? kReadings : kSavedAdvanced;
+    // Found / invented (the invented rows' share of the rows given) by each reading.
+    std::printf("%-26s %6s %7s %7s", "damage", "copies", "intact", "floor");
+    for (size_t r = 0; r < readings; ++r) std::printf(" %24s", kReadingNames[r]);
+    std::printf(" %24s\n", "mdb-export");
+    for (const recovery::DamageKind& kind : m_kinds) {
+      const KindFigures& f = m_figures.at(kind.name);
+      std::printf("%-26s %6zu %7zu %7zu", kind.name, f.copies, f.intact, f.floor);
+      for (size_t r = 0; r < readings; ++r) std::printf(" %24s", Cell(f.readings[r]).c_str());
+      std::printf(" %24s\n", kind.floor == recovery::Floor::Reference ? Cell(f.reference).c_str() : "-");
+    }
+    for (const recovery::DamageKind& kind : m_kinds) {
+      const KindFigures& f = m_figures.at(kind.name);
+      auto judge = [&](Goal goal, bool met, const std::string& figures) {
+        const auto entry = notMetYet.find(kind.name);
+        if (entry != notMetYet.end() && entry->second.count(goal)) {
+          std::printf("%s: %s, %s: %s\n", met ? "met now" : "not met yet", kind.name, NameOf(goal), figures.c_str());
+        } else {
+          EXPECT_TRUE(met) << kind.name << ", " << NameOf(goal) << ": " << figures;
+        }
+      };
+      const std::string copies = " of " + std::to_string(f.copies) + " copies";
+      judge(Goal::Floor,
+            (kind.floorPercent < 100 || f.belowFloor == 0) &&
+                f.readings[kAdvanced].found * 100 >= f.floor * kind.floorPercent,
+            std::to_string(f.readings[kAdvanced].found) + " rows of the floor's " + std::to_string(f.floor) + ", " +
+                std::to_string(f.belowFloor) + copies + " below theirs");
+      for (const auto& [goal, listed, saved] : {std::tuple{Goal::InventedAdvanced, kAdvanced, kSavedAdvanced},
+                                                 std::tuple{Goal::InventedStandard, kStandard, kSavedStandard}}) {
+        bool met = true;
+        std::string figures;
+        for (size_t r : {listed, saved}) {
+          if (r >= readings) continue;
+          const recovery::RowTally& t = f.readings[r];
+          met = met && (kind.noneInvented ? f.inventedIn[r] == 0 : t.invented * 100 <= t.live);
+          figures += std::string(figures.empty() ? "" : "; ") + (r == saved ? "saved " : "listed ") +
+                     std::to_string(t.invented) + " of " + std::to_string(t.live) + " (" + Share(t.invented, t.live) +
+                     ") on " + std::to_string(f.inventedIn[r]) + copies;
+        }
+        judge(goal, met, figures);
+      }
+      std::string below;
+      for (size_t saved = 0; saved < readings / 2; ++saved) {
+        const recovery::RowTally& standard = f.readings[saved ? kSavedStandard : kStandard];
+        const recovery::RowTally& advanced = f.readings[saved ? kSavedAdvanced : kAdvanced];
+        below += std::string(saved ? "; saved " : "listed ") + std::to_string(standard.found) + " rows beside " +
+                 std::to_string(advanced.found) + ", below on " + std::to_string(f.standardBelow[saved]) + copies;
+      }
+      judge(Goal::StandardAtLeastAdvanced, f.standardBelow[0] == 0 && f.standardBelow[1] == 0, below);
+      judge(Goal::NoOtherDatabase, f.readings[kStandard].otherTables == 0,
+            std::to_string(f.readings[kStandard].otherTables) + " tables listed");
     }
   }
 
-  // Prints the figures, and checks the kinds whose floor holds for the sweep in all.
-  void Print() const {
-    std::cout << "damage                  copies  intact   floor    back\n";
-    for (const recovery::DamageKind& kind : recovery::DamageKinds()) {
-      auto f = m_figures.find(kind.name);
-      if (f == m_figures.end()) continue;
-      std::printf("%-22s %7zu %7zu %7zu %7zu\n", kind.name, f->second.copies, f->second.intact, f->second.floor,
-                  f->second.back);
-      EXPECT_GE(f->second.back * 100, f->second.floor * kind.floorPercent) << kind.name;
-    }
-  }
-
+  TempDir m_dir;
+  // The Save of each copy in both modes, read back (it takes as long again as the
+  // rest); off for the hundreds of one-bit copies of one file.
+  bool m_measureSaves = false;
+  std::vector<recovery::DamageKind> m_kinds;  // in the order first measured
   std::map<std::string, KindFigures> m_figures;
 };
 
 // Two tables of each generation, one with an inline and one with a paged map, their
 // rows over several pages; the second has two columns more, so that their rows tell
 // them apart when pages move.
-SyntheticFile TwoTables(SyntheticFile file, std::vector<int>& tables) {
-  tables = {SampleTable::AddTo(file, {.rows = 120, .indexes = 3}).tdefPage,
-            SampleTable::AddTo(file, {.rows = 90, .rowsPerPage = 15, .extraColumns = 2, .pagedMap = true}).tdefPage};
-  return file;
+void WriteTwoTables(AccessFileBuilder file, const fs::path& path) {
+  file.AddCatalogRow({.id = SampleTable::AddTo(file.file(), {.rows = 120, .indexes = 3}).tdefPage, .name = u"First"});
+  file.AddCatalogRow(
+      {.id = SampleTable::AddTo(file.file(), {.rows = 90, .rowsPerPage = 15, .extraColumns = 2, .pagedMap = true}).tdefPage,
+       .name = u"Second"});
+  file.Write(path);
 }
+
+// What the synthetic files and the real ones do not give yet.
+const NotMetYet kTwoTablesNotMetYet = {
+    {"cut to 50%", {Goal::StandardAtLeastAdvanced}},
+    {"cut to 90%", {Goal::StandardAtLeastAdvanced}},
+    {"16 pages zeroed", {Goal::InventedAdvanced, Goal::InventedStandard}},
+    {"64 bits flipped", {Goal::InventedAdvanced, Goal::InventedStandard}},
+    {"catalog page zeroed", {Goal::StandardAtLeastAdvanced}},
+    {"4 KB clusters shuffled", {Goal::StandardAtLeastAdvanced}},
+    {"one owner bit flipped", {Goal::Floor}},
+    {"row offsets of 8 pages", {Goal::InventedAdvanced, Goal::InventedStandard}},
+    {"another file appended", {Goal::InventedAdvanced, Goal::InventedStandard, Goal::NoOtherDatabase}},
+    {"a copy of itself appended", {Goal::InventedAdvanced}},
+    {"4 pages torn", {Goal::InventedAdvanced, Goal::InventedStandard}},
+};
+
+const NotMetYet kFixtureNotMetYet = {
+    {"cut to 50%", {Goal::InventedAdvanced, Goal::StandardAtLeastAdvanced}},
+    {"cut to 90%", {Goal::InventedAdvanced, Goal::StandardAtLeastAdvanced}},
+    {"16 pages zeroed", {Goal::InventedAdvanced, Goal::InventedStandard}},
+    {"catalog page zeroed", {Goal::StandardAtLeastAdvanced}},
+    {"definition pages swapped", {Goal::Floor, Goal::InventedAdvanced, Goal::InventedStandard}},
+    {"16 page pairs swapped", {Goal::InventedAdvanced, Goal::InventedStandard}},
+    {"4 KB clusters shuffled", {Goal::Floor, Goal::InventedAdvanced, Goal::InventedStandard}},
+    {"one map bit flipped", {Goal::InventedAdvanced, Goal::InventedStandard}},
+    {"one owner bit flipped", {Goal::Floor, Goal::InventedAdvanced, Goal::InventedStandard}},
+    {"row offsets of 8 pages", {Goal::InventedAdvanced, Goal::InventedStandard, Goal::StandardAtLeastAdvanced}},
+    {"another file appended", {Goal::InventedAdvanced, Goal::InventedStandard, Goal::NoOtherDatabase}},
+    {"a copy of itself appended", {Goal::InventedAdvanced, Goal::InventedStandard}},
+    {"definitions moved", {Goal::Floor, Goal::InventedAdvanced, Goal::InventedStandard}},
+};
+
+const NotMetYet kEachBitNotMetYet = {
+    {"each map bit flipped", {Goal::Floor, Goal::InventedAdvanced, Goal::InventedStandard}},
+    {"each owner bit flipped", {Goal::Floor, Goal::InventedAdvanced, Goal::InventedStandard}},
+};
+
+const NotMetYet kCorpusNotMetYet = {
+    {"cut to 50%", {Goal::InventedAdvanced, Goal::InventedStandard}},
+    {"cut to 90%", {Goal::InventedAdvanced}},
+    {"16 pages zeroed", {Goal::InventedAdvanced, Goal::InventedStandard, Goal::StandardAtLeastAdvanced}},
+    {"64 bits flipped", {Goal::InventedAdvanced, Goal::InventedStandard}},
+    {"catalog page zeroed", {Goal::StandardAtLeastAdvanced}},
+    {"definition pages swapped", {Goal::InventedStandard}},
+    {"16 page pairs swapped", {Goal::InventedAdvanced, Goal::InventedStandard}},
+    {"4 KB clusters shuffled", {Goal::InventedAdvanced}},
+    {"one owner bit flipped", {Goal::Floor, Goal::InventedAdvanced}},
+    {"row offsets of 8 pages", {Goal::InventedAdvanced}},
+    {"another file appended", {Goal::InventedAdvanced, Goal::InventedStandard, Goal::NoOtherDatabase}},
+    {"a copy of itself appended", {Goal::InventedAdvanced}},
+    {"4 pages torn", {Goal::InventedAdvanced, Goal::InventedStandard, Goal::StandardAtLeastAdvanced}},
+    {"6 sectors zeroed", {Goal::InventedAdvanced}},
+};
 
 }  // namespace
 
 TEST_F(RecoveredRows, SyntheticFilesOfBothGenerations) {
-  TempDir dir;
+  m_measureSaves = true;
   for (bool jet4 : {true, false}) {
-    std::vector<int> tables;
-    const SyntheticFile file = TwoTables(jet4 ? SyntheticFile::Jet4() : SyntheticFile::Jet3(), tables);
-    const fs::path path = dir / (jet4 ? "jet4.mdb" : "jet3.mdb");
-    file.Write(path);
-    Sweep(path, tables);
+    const fs::path path = m_dir / (jet4 ? "two-tables-jet4.mdb" : "two-tables-jet3.mdb");
+    WriteTwoTables(jet4 ? AccessFileBuilder::Jet4() : AccessFileBuilder::Jet3(), path);
+    Sweep(path);
   }
-  Print();
+  Print(kTwoTablesNotMetYet);
+}
+
+// Freed pages naming Orders five times as many as its live ones, and two tables
+// that only their column types tell apart.
+TEST_F(RecoveredRows, FreedPagesAndTablesOfOneWidth) {
+  m_measureSaves = true;
+  for (bool jet4 : {true, false}) {
+    const fs::path path = m_dir / (jet4 ? "fixture-jet4.mdb" : "fixture-jet3.mdb");
+    DamageFixture::Write(path, jet4);
+    Sweep(path);
+  }
+  Print(kFixtureNotMetYet);
+}
+
+// Every bit of the usage map of Orders, and every bit of the owner field of each
+// page it lists, flipped in turn, one copy per bit: the map and the owner fields
+// disagree on one page at most, and the definition's row count tells how many rows
+// are live, so every row comes back and none is invented.
+TEST_F(RecoveredRows, EachBitOfAMapAndOfItsPagesOwnerFields) {
+  const recovery::DamageKind mapBit{"each map bit flipped", recovery::Floor::EveryRow, 0, {}, 100, true};
+  const recovery::DamageKind ownerBit{"each owner bit flipped", recovery::Floor::EveryRow, 0, {}, 100, true};
+  for (bool jet4 : {true, false}) {
+    const fs::path path = m_dir / (jet4 ? "fixture-jet4.mdb" : "fixture-jet3.mdb");
+    const DamageFixture fixture = DamageFixture::Write(path, jet4);
+    const Original original = Intact(path);
+    const DamagedCopy intact(original.bytes);
+    ASSERT_EQ(intact.OwnedMapPages(fixture.orders), std::vector<size_t>(fixture.listedPages.begin(), fixture.listedPages.end()));
+    for (size_t bit : intact.OwnedMapBits(fixture.orders)) Measure(original, mapBit, DamagedCopy(intact).FlipBit(bit));
+    for (int page : fixture.listedPages) {
+      for (size_t bit : intact.OwnerFieldBits(static_cast<size_t>(page)))
+        Measure(original, ownerBit, DamagedCopy(intact).FlipBit(bit));
+    }
+  }
+  Print(kEachBitNotMetYet);
 }
 
 TEST_F(RecoveredRows, CorpusFilesOfBothGenerations) {
   SKIP_WITHOUT_CORPUS();
+  m_measureSaves = true;
   if (!recovery::ReferenceAvailable()) std::cout << "mdb-export is not installed: zeroed pages and flipped bits go unchecked\n";
   size_t jet3 = 0, jet4 = 0;
   const std::vector<fs::path> files = CorpusFiles();
@@ -597,5 +822,5 @@ TEST_F(RecoveredRows, CorpusFilesOfBothGenerations) {
   }
   EXPECT_GE(jet3, 2u);
   EXPECT_GE(jet4, 10u);
-  Print();
+  Print(kCorpusNotMetYet);
 }

@@ -1,6 +1,7 @@
 #include "tests/support/DamagedCopy.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <unordered_set>
 
@@ -12,13 +13,22 @@ constexpr size_t kVersionAt = 0x14;
 constexpr size_t kOwnerAt = 4;
 constexpr size_t kNextPageAt = 4;
 constexpr size_t kStoredKeyAt = 0x3E;
+constexpr size_t kSectorSize = 512;
+constexpr uint8_t kDataPageType = 1;
+constexpr uint8_t kDefinitionPageType = 2;
+constexpr uint8_t kUsageBitmapPageType = 5;
+constexpr size_t kUsageBitmapAt = 4;
+constexpr size_t kRowOffsetBits = 0x1FFF;
+constexpr size_t kMostColumns = 255;
 
-// Where each generation keeps the fields the damage aims at.
+// Where each generation keeps the fields the damage aims at; a definition's column
+// descriptors follow one slot per real index.
 struct Places {
   size_t rowCount, rowTable, columnCount, logicalCount, realCount, nextLongValuePage, ownedMap;
+  size_t realIndexSlots, realIndexSlot, descriptorSize;
 };
-constexpr Places kJet4Places{12, 14, 45, 47, 51, 21, 55};
-constexpr Places kJet3Places{8, 10, 25, 27, 31, 13, 35};
+constexpr Places kJet4Places{12, 14, 45, 47, 51, 21, 55, 63, 12, 25};
+constexpr Places kJet3Places{8, 10, 25, 27, 31, 13, 35, 43, 8, 18};
 
 }  // namespace
 
@@ -59,6 +69,130 @@ std::vector<size_t> DamagedCopy::DefinitionChain(size_t tdefPage) const {
   return chain;
 }
 
+std::vector<size_t> DamagedCopy::FirstDefinitionPages() const {
+  const std::vector<size_t> definitions = PagesOfType(kDefinitionPageType);
+  std::unordered_set<size_t> continued;
+  for (size_t p : definitions) {
+    const size_t next = Get32(PageStart(p) + kNextPageAt);
+    if (next != p) continued.insert(next);
+  }
+  std::vector<size_t> first;
+  for (size_t p : definitions) {
+    if (!continued.count(p)) first.push_back(p);
+  }
+  return first;
+}
+
+std::vector<uint8_t> DamagedCopy::ColumnTypes(size_t tdefPage) const {
+  // The chain joined as the engine joins it: the first page whole, the rest from byte 8.
+  std::vector<uint8_t> definition;
+  const std::vector<size_t> chain = DefinitionChain(tdefPage);
+  for (size_t k = 0; k < chain.size(); ++k) {
+    const auto page = m_bytes.begin() + static_cast<std::ptrdiff_t>(PageStart(chain[k]));
+    definition.insert(definition.end(), page + (k == 0 ? 0 : 8), page + m_pageSize);
+  }
+  auto get = [&](size_t at, size_t width) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < width && at + i < definition.size(); ++i) v |= static_cast<uint32_t>(definition[at + i]) << (8 * i);
+    return v;
+  };
+  const Places& at = m_jet3 ? kJet3Places : kJet4Places;
+  const size_t columns = std::min<size_t>(get(at.columnCount, 2), kMostColumns);
+  const size_t descriptors = at.realIndexSlots + at.realIndexSlot * std::min<size_t>(get(at.realCount, 4), definition.size());
+  std::vector<uint8_t> types;
+  for (size_t c = 0; c < columns && descriptors + (c + 1) * at.descriptorSize <= definition.size(); ++c)
+    types.push_back(definition[descriptors + c * at.descriptorSize]);
+  return types;
+}
+
+std::vector<size_t> DamagedCopy::DataPagesOf(size_t tdefPage) const {
+  std::vector<size_t> pages;
+  for (size_t p : PagesOfType(kDataPageType)) {
+    if (Get32(PageStart(p) + kOwnerAt) == tdefPage) pages.push_back(p);
+  }
+  return pages;
+}
+
+size_t DamagedCopy::RowCount(size_t dataPage) const {
+  const Places& at = m_jet3 ? kJet3Places : kJet4Places;
+  return Get16(PageStart(dataPage) + at.rowCount);
+}
+
+std::vector<size_t> DamagedCopy::DataPagesWithRows() const {
+  std::vector<size_t> pages;
+  for (size_t p : PagesOfType(kDataPageType)) {
+    if (RowCount(p) > 0) pages.push_back(p);
+  }
+  return pages;
+}
+
+// The map is a row of a data page: from its offset entry to the row before it (row 0
+// to the page end).
+bool DamagedCopy::OwnedMapRow(size_t tdefPage, size_t& start, size_t& end) const {
+  const Places& at = m_jet3 ? kJet3Places : kJet4Places;
+  const uint32_t field = Get32(PageStart(tdefPage) + at.ownedMap);
+  const size_t mapPage = field >> 8, row = field & 0xFF;
+  if (mapPage == 0 || mapPage >= pageCount() || Get8(PageStart(mapPage)) != kDataPageType) return false;
+  if (row >= RowCount(mapPage)) return false;
+  const size_t entryAt = PageStart(mapPage) + at.rowTable + 2 * row;
+  const size_t from = Get16(entryAt) & kRowOffsetBits;
+  const size_t to = row == 0 ? m_pageSize : Get16(entryAt - 2) & kRowOffsetBits;
+  if (from >= to || to > m_pageSize) return false;
+  start = PageStart(mapPage) + from;
+  end = PageStart(mapPage) + to;
+  return true;
+}
+
+template <class Visit>
+void DamagedCopy::ForEachMapBit(size_t tdefPage, Visit visit) const {
+  constexpr size_t kNoPage = SIZE_MAX;
+  size_t start = 0, end = 0;
+  if (!OwnedMapRow(tdefPage, start, end)) return;
+  auto fieldBits = [&](size_t from, size_t bytes) {
+    for (size_t bit = from * 8; bit < (from + bytes) * 8; ++bit) visit(bit, kNoPage);
+  };
+  auto bitmapBits = [&](size_t from, size_t bytes, size_t firstPage) {
+    for (size_t i = 0; i < bytes * 8 && firstPage + i < pageCount(); ++i) visit(from * 8 + i, firstPage + i);
+  };
+  fieldBits(start, 1);
+  if (Get8(start) == 0 && end >= start + 5) {
+    // Inline: the first page the bitmap covers, then one bit per page.
+    fieldBits(start + 1, 4);
+    bitmapBits(start + 5, end - start - 5, Get32(start + 1));
+  } else if (Get8(start) == 1) {
+    // Paged: bitmap pages, each covering the same number of pages in turn.
+    const size_t pagesPerBitmap = (m_pageSize - kUsageBitmapAt) * 8;
+    for (size_t j = 0, ref = start + 1; ref + 4 <= end; ++j, ref += 4) {
+      fieldBits(ref, 4);
+      const size_t bitmap = Get32(ref);
+      if (bitmap == 0 || bitmap >= pageCount() || Get8(PageStart(bitmap)) != kUsageBitmapPageType) continue;
+      bitmapBits(PageStart(bitmap) + kUsageBitmapAt, m_pageSize - kUsageBitmapAt, j * pagesPerBitmap);
+    }
+  }
+}
+
+std::vector<size_t> DamagedCopy::OwnedMapPages(size_t tdefPage) const {
+  std::vector<size_t> pages;
+  ForEachMapBit(tdefPage, [&](size_t bit, size_t page) {
+    if (page < pageCount() && (Get8(bit / 8) >> (bit % 8) & 1)) pages.push_back(page);
+  });
+  std::sort(pages.begin(), pages.end());
+  return pages;
+}
+
+std::vector<size_t> DamagedCopy::OwnedMapBits(size_t tdefPage) const {
+  std::vector<size_t> bits;
+  ForEachMapBit(tdefPage, [&](size_t bit, size_t) { bits.push_back(bit); });
+  return bits;
+}
+
+std::vector<size_t> DamagedCopy::OwnerFieldBits(size_t dataPage) const {
+  std::vector<size_t> bits;
+  const size_t field = PageStart(dataPage) + kOwnerAt;
+  for (size_t bit = field * 8; bit < (field + 4) * 8 && bit / 8 < m_bytes.size(); ++bit) bits.push_back(bit);
+  return bits;
+}
+
 DamagedCopy& DamagedCopy::Truncate(size_t length) {
   if (length < m_bytes.size()) m_bytes.resize(length);
   return *this;
@@ -87,6 +221,60 @@ DamagedCopy& DamagedCopy::FlipBits(uint32_t seed, int count, size_t from) {
   return *this;
 }
 
+DamagedCopy& DamagedCopy::FlipBit(size_t bit) {
+  if (bit / 8 < m_bytes.size()) m_bytes[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
+  return *this;
+}
+
+DamagedCopy& DamagedCopy::FlipRowOffsetBits(uint32_t seed, size_t pages) {
+  const Places& at = m_jet3 ? kJet3Places : kJet4Places;
+  std::vector<size_t> candidates = DataPagesWithRows();
+  std::mt19937 random(seed);
+  std::shuffle(candidates.begin(), candidates.end(), random);
+  for (size_t i = 0; i < pages && i < candidates.size(); ++i) {
+    const size_t page = candidates[i];
+    const size_t rows = std::min(RowCount(page), (m_pageSize - at.rowTable) / 2);
+    const size_t entry = PageStart(page) + at.rowTable + 2 * std::uniform_int_distribution<size_t>(0, rows - 1)(random);
+    const unsigned bit = std::uniform_int_distribution<unsigned>(0, 15)(random);
+    Put16(entry, static_cast<uint16_t>(Get16(entry) ^ (1u << bit)));
+  }
+  return *this;
+}
+
+DamagedCopy& DamagedCopy::TearPages(uint32_t seed, size_t pages) {
+  const size_t sectors = m_pageSize / kSectorSize;
+  std::vector<size_t> candidates = DataPagesWithRows();
+  if (candidates.size() < 2) return *this;
+  std::mt19937 random(seed);
+  std::shuffle(candidates.begin(), candidates.end(), random);
+  for (size_t i = 0; i < pages && i < candidates.size(); ++i) {
+    const size_t torn = candidates[i];
+    // The tail of a page of the same table fits the torn page's row offsets best.
+    std::vector<size_t> others;
+    for (size_t p : DataPagesOf(Get32(PageStart(torn) + kOwnerAt)))
+      if (p != torn && RowCount(p) > 0) others.push_back(p);
+    if (others.empty()) {
+      for (size_t p : candidates)
+        if (p != torn) others.push_back(p);
+    }
+    const size_t source = others[std::uniform_int_distribution<size_t>(0, others.size() - 1)(random)];
+    const size_t tail = kSectorSize * std::uniform_int_distribution<size_t>(1, sectors - 1)(random);
+    std::copy_n(m_bytes.begin() + static_cast<std::ptrdiff_t>(PageStart(source + 1) - tail), tail,
+                m_bytes.begin() + static_cast<std::ptrdiff_t>(PageStart(torn + 1) - tail));
+  }
+  return *this;
+}
+
+DamagedCopy& DamagedCopy::ZeroRandomSectors(uint32_t seed, size_t count) {
+  std::vector<size_t> sectors;
+  for (size_t s = m_pageSize / kSectorSize; (s + 1) * kSectorSize <= m_bytes.size(); ++s) sectors.push_back(s);
+  std::shuffle(sectors.begin(), sectors.end(), std::mt19937(seed));
+  for (size_t i = 0; i < count && i < sectors.size(); ++i) {
+    std::fill_n(m_bytes.begin() + static_cast<std::ptrdiff_t>(sectors[i] * kSectorSize), kSectorSize, 0);
+  }
+  return *this;
+}
+
 DamagedCopy& DamagedCopy::ZeroRandomPages(uint32_t seed, size_t count) {
   std::vector<size_t> pages;
   for (size_t p = 1; p < pageCount(); ++p) pages.push_back(p);
@@ -97,6 +285,12 @@ DamagedCopy& DamagedCopy::ZeroRandomPages(uint32_t seed, size_t count) {
 
 DamagedCopy& DamagedCopy::PutInFront(const std::vector<uint8_t>& prefix) {
   m_bytes.insert(m_bytes.begin(), prefix.begin(), prefix.end());
+  return *this;
+}
+
+DamagedCopy& DamagedCopy::Append(const std::vector<uint8_t>& file) {
+  m_bytes.resize((m_bytes.size() + m_pageSize - 1) / m_pageSize * m_pageSize, 0);
+  m_bytes.insert(m_bytes.end(), file.begin(), file.end());
   return *this;
 }
 
@@ -145,6 +339,13 @@ DamagedCopy& DamagedCopy::SwapDefinitionPages(uint32_t seed) {
   std::shuffle(pages.begin(), pages.end(), std::mt19937(seed));
   for (size_t i = 0; i + 1 < pages.size(); i += 2) SwapPages(pages[i], pages[i + 1]);
   return *this;
+}
+
+DamagedCopy& DamagedCopy::MoveDefinitionsOntoFirstDataPages(size_t a, size_t b) {
+  const std::vector<size_t> dataOfA = DataPagesOf(a), dataOfB = DataPagesOf(b);
+  if (dataOfA.empty() || dataOfB.empty() || a == b) return *this;
+  SwapPages(a, dataOfB.front());
+  return SwapPages(b, dataOfA.front());
 }
 
 DamagedCopy& DamagedCopy::ShuffleClusters(uint32_t seed) {

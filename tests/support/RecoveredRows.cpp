@@ -92,7 +92,10 @@ std::vector<IntactTable> ReadIntactWith(const fs::path& file, const std::vector<
   const bool catalogRead = nameColumn >= 0 && idColumn >= 0 && typeColumn >= 0 && flagsColumn >= 0;
   if (tablePages.empty() && catalogRead) EachRow(engine, kCatalogPage, FormatPreview, [&](MdbFieldValue*, const std::vector<std::u16string>& cells, bool deleted) {
     const auto flags = static_cast<uint32_t>(text::ToInt(cells[flagsColumn]));
-    if (deleted || text::ToInt(cells[typeColumn]) != kLocalTable || (flags & kSystemFlags)) return;
+    // A table named as system tables are (MSysCompactError) is listed only with them.
+    if (deleted || text::ToInt(cells[typeColumn]) != kLocalTable || (flags & kSystemFlags) ||
+        text::Trim(cells[nameColumn]).starts_with(u"MSys"))
+      return;
     tables.push_back({cells[nameColumn], static_cast<int>(static_cast<uint32_t>(text::ToInt(cells[idColumn])) & kPageOfId), {}});
   });
 
@@ -133,36 +136,87 @@ std::vector<IntactTable> ReadIntact(const fs::path& file, const std::vector<int>
   return ReadIntactWith<Mdb_Info>(file, bytes, tablePages);
 }
 
-std::map<int, std::vector<Row>> ReadAdvanced(const fs::path& file) {
-  std::map<int, std::vector<Row>> rows;
+Listing ReadAdvanced(const fs::path& file) {
+  Listing listing;
   std::unique_ptr<MdbParent> engine = MakeEngineAsAutoDetectDoes(file);
-  if (!engine) return rows;
+  if (!engine) return listing;
   MdbHost host;
   engine->m_pFrame = &host;
-  if (!engine->OpenDatabaseFile(file.u16string())) return rows;
+  if (!engine->OpenDatabaseFile(file.u16string())) return listing;
   int* list = engine->ScanAllPages();
   const std::vector<int> tdefs = list ? std::vector<int>(list, list + engine->m_nTdefCount) : std::vector<int>();
   engine->FreeBuffer(list);
   for (int page : tdefs) {
     // A failed load is read all the same, as the preview does.
     engine->LoadTableDefinition(page);
-    rows[page] = LiveRows(*engine, page, FormatExport);
+    listing.push_back({page, u"Table " + text::Number(page), LiveRows(*engine, page, FormatExport)});
   }
-  return rows;
+  return listing;
 }
 
-size_t RecoveredRows(const std::vector<IntactTable>& intact, const std::map<int, std::vector<Row>>& found,
-                     const std::function<size_t(size_t)>& placeOf) {
-  size_t matches = 0;
+IntactReading ReadIntactFile(const fs::path& file, const std::vector<int>& tablePages) {
+  IntactReading intact;
+  intact.user = ReadIntact(file, tablePages);
+  for (ListedTable& table : ReadAdvanced(file)) intact.everyTable[table.tdefPage] = std::move(table.rows);
+  intact.pageCount = DamagedCopy(ReadWholeFile(file)).pageCount();
+  return intact;
+}
+
+RowTally& RowTally::operator+=(const RowTally& other) {
+  found += other.found, invented += other.invented, live += other.live, otherTables += other.otherTables;
+  return *this;
+}
+
+namespace {
+
+// The rows listed at each page, those of a page listed twice together.
+std::map<int, std::vector<Row>> RowsByPage(const Listing& listing) {
+  std::map<int, std::vector<Row>> given;
+  for (const ListedTable& table : listing) {
+    std::vector<Row>& rows = given[table.tdefPage];
+    rows.insert(rows.end(), table.rows.begin(), table.rows.end());
+  }
+  return given;
+}
+
+size_t Found(const std::vector<IntactTable>& intact, const std::map<int, std::vector<Row>>& given,
+             const std::function<size_t(size_t)>& placeOf) {
+  size_t found = 0;
   for (const IntactTable& table : intact) {
-    const int page = placeOf ? static_cast<int>(placeOf(static_cast<size_t>(table.tdefPage))) : table.tdefPage;
-    auto rows = found.find(page);
-    if (rows == found.end()) continue;
+    auto rows = given.find(placeOf ? static_cast<int>(placeOf(static_cast<size_t>(table.tdefPage))) : table.tdefPage);
+    if (rows == given.end()) continue;
     std::vector<Row> expected;
     for (const IntactRow& row : table.rows) expected.push_back(row.cells);
-    matches += ExactMatches(expected, rows->second);
+    found += ExactMatches(expected, rows->second);
   }
-  return matches;
+  return found;
+}
+
+}  // namespace
+
+size_t RecoveredRows(const std::vector<IntactTable>& intact, const Listing& listing,
+                     const std::function<size_t(size_t)>& placeOf) {
+  return Found(intact, RowsByPage(listing), placeOf);
+}
+
+RowTally Tally(const IntactReading& intact, const Listing& listing, const std::function<size_t(size_t)>& placeOf) {
+  // The intact definition each page of the copy holds.
+  std::map<int, int> intactPageAt;
+  for (size_t p = 0; p < intact.pageCount; ++p) intactPageAt[static_cast<int>(placeOf ? placeOf(p) : p)] = static_cast<int>(p);
+  const std::map<int, std::vector<Row>> given = RowsByPage(listing);
+  RowTally tally;
+  for (const ListedTable& table : listing) {
+    if (table.tdefPage < 0 || static_cast<size_t>(table.tdefPage) >= intact.pageCount) ++tally.otherTables;
+    tally.live += table.rows.size();
+  }
+  const std::vector<Row> none;
+  for (const auto& [page, rows] : given) {
+    const auto at = intactPageAt.find(page);
+    const auto expected = at == intactPageAt.end() ? intact.everyTable.end() : intact.everyTable.find(at->second);
+    tally.invented += Unmatched(expected == intact.everyTable.end() ? none : expected->second, rows);
+  }
+  tally.found = Found(intact.user, given, placeOf);
+  return tally;
 }
 
 size_t IntactRowCount(const std::vector<IntactTable>& intact) {
@@ -198,10 +252,20 @@ ReferenceReading ReadReference(const fs::path& file, const std::vector<IntactTab
   return reading;
 }
 
+RowTally ReferenceTally(const ReferenceReading& intact, const fs::path& copy, int seconds) {
+  RowTally tally;
+  for (const auto& [table, rows] : intact) {
+    const std::vector<std::string> given = ReferenceRows(copy, table, seconds);
+    const size_t matches = ExactMatches(rows, given);
+    tally.found += matches;
+    tally.invented += given.size() - matches;
+    tally.live += given.size();
+  }
+  return tally;
+}
+
 size_t ReferenceRecoveredRows(const ReferenceReading& intact, const fs::path& copy, int seconds) {
-  size_t matches = 0;
-  for (const auto& [table, rows] : intact) matches += ExactMatches(rows, ReferenceRows(copy, table, seconds));
-  return matches;
+  return ReferenceTally(intact, copy, seconds).found;
 }
 
 }  // namespace recovery

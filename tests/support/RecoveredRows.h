@@ -1,8 +1,8 @@
 #pragma once
 // Rows of a file as the program gives them back, compared by value with the rows of
-// the intact file: how many a damaged copy returns exactly, and which of them lie
-// only on pages the damage did not touch. Shared by the damage sweep and the
-// recovery benchmark.
+// the intact file: how many a damaged copy returns exactly, how many it invents, and
+// which of the intact rows lie only on pages the damage did not touch. Shared by the
+// damage sweep and the recovery benchmark.
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
@@ -34,14 +34,56 @@ struct IntactTable {
   std::vector<IntactRow> rows;
 };
 
-// The user tables of an intact file (the catalog's local tables that are not system
-// tables, or the tables at the pages given) with their rows not marked deleted.
+// A table as a reader lists it: where its definition lies, its name, its live rows.
+struct ListedTable {
+  int tdefPage = 0;
+  std::u16string name;
+  std::vector<Row> rows;
+};
+using Listing = std::vector<ListedTable>;
+
+// The user tables of an intact file (the catalog's local tables that are neither
+// flagged nor named as system tables, or the tables at the pages given) with their
+// rows not marked deleted.
 std::vector<IntactTable> ReadIntact(const std::filesystem::path& file, const std::vector<int>& tablePages = {});
 
 // The rows not marked deleted of every table-definition page the scan lists, read
-// the way Advanced mode reads a table (load the definition, walk its data pages),
-// by page. The engine is the one Auto Detect picks for the file.
-std::map<int, std::vector<Row>> ReadAdvanced(const std::filesystem::path& file);
+// the way Advanced mode reads a table (load the definition, walk its data pages).
+// The engine is the one Auto Detect picks for the file.
+Listing ReadAdvanced(const std::filesystem::path& file);
+
+// The intact file as the readings of its copies are held against it: its user
+// tables with the pages each row took, and the live rows of every definition page,
+// system tables too, as Advanced mode reads them.
+struct IntactReading {
+  std::vector<IntactTable> user;
+  std::map<int, std::vector<Row>> everyTable;  // by definition page
+  size_t pageCount = 0;
+};
+IntactReading ReadIntactFile(const std::filesystem::path& file, const std::vector<int>& tablePages = {});
+
+// What one reading of a damaged copy gives back.
+struct RowTally {
+  size_t found = 0;     // rows of the intact user tables given back exactly
+  size_t invented = 0;  // live rows equal to no row of the intact table they are
+                        // given for, or repeating one more often than it has it
+  size_t live = 0;      // every live row given
+  size_t otherTables = 0;  // tables listed whose definition lies past the intact
+                           // file's pages: another database's
+  RowTally& operator+=(const RowTally& other);
+};
+
+// Rows of the intact tables a listing gives back exactly, table by table; each
+// table's rows are looked for at the page its definition now lies on (`placeOf` of
+// the intact file's page, when pages moved).
+size_t RecoveredRows(const std::vector<IntactTable>& intact, const Listing& listing,
+                     const std::function<size_t(size_t)>& placeOf = {});
+
+// A listing of a copy held against the intact file, table by table: the rows listed
+// at a page against the intact table whose definition lay at the page the copy now
+// keeps it at (`placeOf` of the intact page, when pages moved). The rows of a page
+// listed twice count twice; a page no intact definition moved to invents them all.
+RowTally Tally(const IntactReading& intact, const Listing& listing, const std::function<size_t(size_t)>& placeOf = {});
 
 // How many of the `expected` rows appear in `found`, each found row matching once.
 template <class R>
@@ -61,11 +103,12 @@ size_t ExactMatches(std::vector<R> expected, std::vector<R> found) {
   return matches;
 }
 
-// Rows of the intact tables a reading gives back exactly, table by table; each
-// table's rows are looked for at the page its definition now lies on (`placeOf` of
-// the intact file's page, when pages moved).
-size_t RecoveredRows(const std::vector<IntactTable>& intact, const std::map<int, std::vector<Row>>& found,
-                     const std::function<size_t(size_t)>& placeOf = {});
+// How many rows of `found` are no row of `expected`, or repeat one beyond the times
+// `expected` has it.
+template <class R>
+size_t Unmatched(const std::vector<R>& expected, const std::vector<R>& found) {
+  return found.size() - ExactMatches(expected, found);
+}
 
 // All rows of the intact tables.
 size_t IntactRowCount(const std::vector<IntactTable>& intact);
@@ -87,6 +130,10 @@ ReferenceReading ReadReference(const std::filesystem::path& file, const std::vec
 // same comparison with its own reading of the intact file.
 size_t ReferenceRecoveredRows(const ReferenceReading& intact, const std::filesystem::path& copy,
                               int seconds = kReferenceSeconds);
+// Those rows, and the rows it gives of the same tables that its reading of the
+// intact file does not have.
+RowTally ReferenceTally(const ReferenceReading& intact, const std::filesystem::path& copy,
+                        int seconds = kReferenceSeconds);
 
 bool ReferenceAvailable();
 
