@@ -11,6 +11,7 @@ struct TableOwnDefinition;
 
 // The layout the row in a slot stores (Mdb3_Info_rows.cpp).
 RowShape Jet3RowShape(ByteView page, const RowSlot& slot, bool variableTable);
+void Jet3FillRowShape(ByteView page, const RowSlot& slot, bool variableTable, RowShape& shape);
 
 // The shape of the definition at a page, read without touching the loaded
 // definition; false when it does not load (Mdb3_Info_tdef.cpp).

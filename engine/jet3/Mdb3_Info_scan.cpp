@@ -9,7 +9,7 @@ constexpr PageWalkLayout kPageWalk{
     .pages = jet3::kPages,
     .firstScanPosition = 1,
     .walkFromNegativePage = false,
-    .rowShape = Jet3RowShape,
+    .fillRowShape = Jet3FillRowShape,
     .readDefinition = Jet3OwnDefinition,
 };
 

@@ -9,7 +9,7 @@ constexpr PageWalkLayout kPageWalk{
     .pages = jet4::kPages,
     .firstScanPosition = 0,
     .walkFromNegativePage = true,
-    .rowShape = Jet4RowShape,
+    .fillRowShape = Jet4FillRowShape,
     .readDefinition = Jet4OwnDefinition,
 };
 

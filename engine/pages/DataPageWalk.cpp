@@ -222,7 +222,7 @@ bool SeekDataPageShared(MdbParent& engine, const PageWalkLayout& layout, int tde
   const auto walkTable = static_cast<int>(static_cast<uint32_t>(engine.m_nWalkTdef));
   const auto walkOrdinal = static_cast<int>(static_cast<uint32_t>(ordinal));
   // The table's pages and live rows are judged once, before its first page.
-  engine.m_ownedPages.Of(engine, {geometry, layout.rowShape, layout.readDefinition}, walkTable);
+  engine.m_ownedPages.Of(engine, {geometry, layout.fillRowShape, layout.readDefinition}, walkTable);
   engine.m_nCurPage = engine.FindNextDataPage(walkTable, walkOrdinal, from);
   if (engine.m_nCurPage < 0 || static_cast<uint64_t>(engine.m_nCurPage) > engine.m_nPageCount) {
     engine.m_brokenValues.Flush(engine);

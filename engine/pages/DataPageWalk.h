@@ -13,7 +13,7 @@ struct PageWalkLayout {
   unsigned firstScanPosition;  // progress position sent for page 0
   bool walkFromNegativePage;   // a walk that has ended continues from page -1 (Jet 4) or from 0
   // How the walk judges a table's pages and rows (engine/rows/TableLiveRows.h).
-  RowShapeReader rowShape;
+  RowShapeFiller fillRowShape;
   OwnDefinitionReader readDefinition;
 };
 

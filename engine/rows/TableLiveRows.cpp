@@ -138,14 +138,25 @@ struct PageCheck {
 };
 
 uint64_t HashOfSector(ByteView sector) {
-  if (sector.empty()) return 0;
-  const uint8_t first = sector.u8or(0, 0);
-  const std::span<const uint8_t> bytes = sector.bytes();
-  if (std::all_of(bytes.begin(), bytes.end(), [&](uint8_t b) { return b == first; })) return 0;
-  KeyHasher hasher;
-  hasher.Add(sector);
-  return hasher.Hash() | 1;
+  uint64_t hash = 0, first = 0;
+  bool oneByte = sector.u64(0, first) && (first & 0xFF) * 0x0101010101010101ull == first;
+  uint64_t word = 0;
+  for (size_t at = 0; sector.u64(at, word); at += 8) {
+    oneByte = oneByte && word == first;
+    hash = (hash ^ word) * 0x100000001B3ull;
+    hash ^= hash >> 29;
+  }
+  return oneByte || sector.empty() ? 0 : hash | 1;
 }
+
+// A page of the map whose live rows all fit, kept as little as that: an intact
+// table's pages are all of this kind.
+struct CleanPage {
+  int page = 0;
+  uint32_t rows = 0;
+  uint64_t lastSector = 0;
+  bool expanded = false;  // looked at slot by slot after all: see the page's check
+};
 
 }  // namespace
 
@@ -174,7 +185,7 @@ class LiveRowsJudgement {
   TableLiveRows AsTheSlotsSay() const {
     TableLiveRows judged;
     for (uint64_t p = 1; p < m_engine.m_vecPageOwner.size() && p <= INT_MAX; ++p) {
-      if (Names(p)) judged.m_pages.push_back({static_cast<int>(p), TableLiveRows::PageRows::AsStored, {}});
+      if (Names(p)) judged.Add(static_cast<int>(p), TableLiveRows::PageRows::AsStored);
     }
     return judged;
   }
@@ -210,7 +221,13 @@ class LiveRowsJudgement {
   void CheckTheMapsPages() {
     for (int page : m_confirmed) {
       if (StopRequested(m_engine)) return;
-      m_checks[page] = CheckPage(page, false);
+      PageCheck check = CheckPage(page, false);
+      const size_t fits = check.Count(Slot::Fits);
+      if (fits == check.LiveSlots()) {
+        m_clean.push_back({page, static_cast<uint32_t>(fits), check.lastSector});
+      } else {
+        m_checks[page] = std::move(check);
+      }
     }
     SetTornTailsApart();
     for (int page : m_otherOwners) {
@@ -265,8 +282,20 @@ class LiveRowsJudgement {
   // The rows found live on the map's pages before the count is consulted.
   uint64_t LiveOnMapPages() const {
     uint64_t live = 0;
+    for (const CleanPage& clean : m_clean) live += clean.expanded ? 0 : clean.rows;
     for (const auto& [page, check] : m_checks) live += check.Count(Slot::Fits);
     return live;
+  }
+
+  // A page's check slot by slot, made again for a page that was kept as clean.
+  PageCheck& Expanded(int page) {
+    const auto clean = std::lower_bound(m_clean.begin(), m_clean.end(), page,
+                                        [](const CleanPage& c, int p) { return c.page < p; });
+    if (clean != m_clean.end() && clean->page == page && !clean->expanded) {
+      clean->expanded = true;
+      m_checks[page] = CheckPage(page, false);
+    }
+    return m_checks[page];
   }
 
   // 4. The count disagrees: values and keys are judged on every page that can
@@ -275,7 +304,7 @@ class LiveRowsJudgement {
     m_weighed = true;
     for (int page : m_confirmed) {
       if (StopRequested(m_engine)) return;
-      PageCheck& check = m_checks[page];
+      PageCheck& check = Expanded(page);
       AddValuesAndKeys(check);
       (check.Doubtful() ? m_pool : m_sound).push_back(page);
     }
@@ -374,35 +403,44 @@ class LiveRowsJudgement {
   // Live slots of the pages whose rows are read live that are no rows.
   int64_t NotRowsOnLivePages() const {
     int64_t unfit = 0;
-    for (int page : m_weighed ? m_sound : m_confirmed) unfit += static_cast<int64_t>(m_checks.at(page).Count(Slot::Unfit));
+    for (int page : m_weighed ? m_sound : m_confirmed) {
+      const auto check = m_checks.find(page);
+      if (check != m_checks.end()) unfit += static_cast<int64_t>(check->second.Count(Slot::Unfit));
+    }
     return unfit;
   }
 
+  // Every page of the walk, in page order, and how its rows read.
   TableLiveRows Result() const {
-    std::set<int> walked(m_outside.begin(), m_outside.end());
-    for (const auto& [page, check] : m_checks) walked.insert(page);
-    const std::set<int> sound = m_weighed ? std::set<int>(m_sound.begin(), m_sound.end())
-                                          : std::set<int>(m_confirmed.begin(), m_confirmed.end());
-    const std::set<int> takenIn(m_takenIn.begin(), m_takenIn.end());
+    using PageRows = TableLiveRows::PageRows;
+    std::vector<int> walked = m_outside;
+    for (const CleanPage& clean : m_clean) walked.push_back(clean.page);
+    for (const auto& [page, check] : m_checks) walked.push_back(page);
+    std::sort(walked.begin(), walked.end());
+    walked.erase(std::unique(walked.begin(), walked.end()), walked.end());
+    std::vector<int> live = m_weighed ? m_sound : m_confirmed;
+    live.insert(live.end(), m_takenIn.begin(), m_takenIn.end());
+    std::sort(live.begin(), live.end());
+
     TableLiveRows judged;
     for (int page : walked) {
-      TableLiveRows::WalkedPage walkedPage{page, TableLiveRows::PageRows::GivenUp, {}};
       const auto check = m_checks.find(page);
       const auto madeUp = m_madeUp.find(page);
-      if (sound.count(page) || takenIn.count(page)) {
-        const PageCheck& rows = check->second;
-        if (rows.Count(Slot::Fits) != rows.LiveSlots()) {
-          walkedPage.rows = TableLiveRows::PageRows::BySlot;
-          for (Slot slot : rows.slots) walkedPage.liveSlots.push_back(slot == Slot::Fits);
+      if (std::binary_search(live.begin(), live.end(), page)) {
+        if (check == m_checks.end() || check->second.Count(Slot::Fits) == check->second.LiveSlots()) {
+          judged.Add(page, PageRows::AsStored);
         } else {
-          walkedPage.rows = TableLiveRows::PageRows::AsStored;
+          std::vector<bool> slots;
+          for (Slot slot : check->second.slots) slots.push_back(slot == Slot::Fits);
+          judged.Add(page, PageRows::BySlot, slots);
         }
       } else if (madeUp != m_madeUp.end()) {
-        walkedPage.rows = TableLiveRows::PageRows::BySlot;
-        walkedPage.liveSlots.assign(check->second.slots.size(), false);
-        for (size_t r : madeUp->second) walkedPage.liveSlots[r] = true;
+        std::vector<bool> slots(check->second.slots.size(), false);
+        for (size_t r : madeUp->second) slots[r] = true;
+        judged.Add(page, PageRows::BySlot, slots);
+      } else {
+        judged.Add(page, PageRows::GivenUp);
       }
-      judged.m_pages.push_back(std::move(walkedPage));
     }
     return judged;
   }
@@ -478,13 +516,14 @@ class LiveRowsJudgement {
   // The checks of a live row that need no value: where its bytes lie, their shape,
   // and its key columns.
   bool CanBeARow(ByteView page, const RowSlot& slot, size_t directoryEnd, const std::vector<int64_t>& starts,
-                 const TableOwnDefinition& definition, bool& whole) const {
+                 const TableOwnDefinition& definition, bool& whole) {
     if (slot.Empty() || slot.start < static_cast<int64_t>(directoryEnd) ||
         slot.end >= static_cast<int64_t>(m_pages.pageSize))
       return false;
     const auto next = std::upper_bound(starts.begin(), starts.end(), slot.start);
     if (next != starts.end() && *next <= slot.end) return false;  // another row starts inside this one
-    const RowShape shape = m_layout.rowShape(page, slot, definition.shape.VariableTable());
+    RowShape& shape = m_shape;
+    m_layout.fillRowShape(page, slot, definition.shape.VariableTable(), shape);
     if (!definition.shape.Fits(shape)) return false;
     whole = definition.shape.HoldsAllColumnsOf(shape);
     return std::all_of(definition.keyColumnNumbers.begin(), definition.keyColumnNumbers.end(),
@@ -498,14 +537,17 @@ class LiveRowsJudgement {
   // a key: two rows of one key cannot both be rows, where a table without one can
   // hold equal rows on pages alike.
   void SetTornTailsApart() {
-    std::map<uint64_t, std::vector<int>> bySector;
-    for (const auto& [page, check] : m_checks) {
-      if (check.lastSector != 0) bySector[check.lastSector].push_back(page);
+    std::vector<std::pair<uint64_t, int>> bySector;
+    for (const CleanPage& clean : m_clean) {
+      if (clean.lastSector != 0) bySector.emplace_back(clean.lastSector, clean.page);
     }
-    for (const auto& [hash, pages] : bySector) {
-      for (size_t a = 0; a < pages.size(); ++a) {
-        for (size_t b = a + 1; b < pages.size(); ++b) SetApart(pages[a], pages[b]);
-      }
+    for (const auto& [page, check] : m_checks) {
+      if (check.lastSector != 0) bySector.emplace_back(check.lastSector, page);
+    }
+    std::sort(bySector.begin(), bySector.end());
+    for (size_t a = 0; a < bySector.size(); ++a) {
+      for (size_t b = a + 1; b < bySector.size() && bySector[b].first == bySector[a].first; ++b)
+        SetApart(bySector[a].second, bySector[b].second);
     }
   }
 
@@ -520,8 +562,8 @@ class LiveRowsJudgement {
       shared += kSectorSize;
     if (shared == 0) return;
     const auto stretchStart = static_cast<int64_t>(size - shared);
-    PageCheck& lowCheck = m_checks[lower];
-    PageCheck& highCheck = m_checks[higher];
+    PageCheck& lowCheck = Expanded(lower);
+    PageCheck& highCheck = Expanded(higher);
     const std::vector<RowSlot> lowSlots = SlotsOf(low, lowCheck), highSlots = SlotsOf(high, highCheck);
     auto allFit = [&](const PageCheck& check, const std::vector<RowSlot>& slots) {
       bool any = false;
@@ -574,13 +616,15 @@ class LiveRowsJudgement {
   const int m_table;
   UsageMapListings& m_listings;
   TableOwnDefinition m_definition;
+  RowShape m_shape;  // of the row looked at last, kept for the room of its offsets
 
   OwnedPagesMap::Reading m_mapReading = OwnedPagesMap::Reading::NoMap;
   std::vector<int> m_confirmed;    // listed, naming the table
   std::vector<int> m_otherOwners;  // listed, naming another table
   std::vector<int> m_takenIn;      // of those, the ones whose rows are the table's
   std::vector<int> m_outside;      // naming the table, not listed
-  std::map<int, PageCheck> m_checks;
+  std::vector<CleanPage> m_clean;     // of the confirmed ones, ascending
+  std::map<int, PageCheck> m_checks;  // every other page looked at
   int64_t m_wrongEntries = 0;
 
   // Weighed row by row:
@@ -597,6 +641,15 @@ class LiveRowsJudgement {
 TableLiveRows TableLiveRows::Judge(MdbParent& engine, const LiveRowsLayout& layout, int table,
                                    UsageMapListings& listings) {
   return LiveRowsJudgement(engine, layout, table, listings).Run();
+}
+
+void TableLiveRows::Add(int page, PageRows rows, const std::vector<bool>& liveSlots) {
+  WalkedPage walked{page, rows, 0, static_cast<uint32_t>(m_liveSlots.size())};
+  if (rows == PageRows::BySlot) {
+    walked.slots = static_cast<uint16_t>(liveSlots.size());
+    m_liveSlots.insert(m_liveSlots.end(), liveSlots.begin(), liveSlots.end());
+  }
+  m_pages.push_back(walked);
 }
 
 const TableLiveRows::WalkedPage* TableLiveRows::Find(int page) const {
@@ -618,7 +671,7 @@ bool TableLiveRows::ReadsAsDeleted(int page, int row, const RowSlot& slot) const
   const WalkedPage* walked = Find(page);
   if (!walked || walked->rows == PageRows::AsStored) return slot.Deleted();
   if (walked->rows == PageRows::GivenUp) return true;
-  return row < 0 || static_cast<size_t>(row) >= walked->liveSlots.size() || !walked->liveSlots[row];
+  return row < 0 || row >= walked->slots || !m_liveSlots[walked->firstSlot + static_cast<size_t>(row)];
 }
 
 bool TableLiveRows::GaveUp(int page) const {

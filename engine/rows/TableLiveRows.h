@@ -23,7 +23,7 @@ using OwnDefinitionReader = bool (*)(MdbParent& engine, int page, TableOwnDefini
 // What the judgement needs of a generation.
 struct LiveRowsLayout {
   PageGeometry pages;
-  RowShapeReader rowShape;
+  RowShapeFiller fillRowShape;
   OwnDefinitionReader readDefinition;
 };
 
@@ -51,17 +51,20 @@ class TableLiveRows {
   enum class PageRows : uint8_t {
     AsStored,  // live slots are live rows, deleted ones deleted
     GivenUp,   // every row reads as deleted
-    BySlot,    // `liveSlots` says
+    BySlot,    // m_liveSlots says, from firstSlot on
   };
   struct WalkedPage {
     int page = 0;
     PageRows rows = PageRows::AsStored;
-    std::vector<bool> liveSlots;
+    uint16_t slots = 0;
+    uint32_t firstSlot = 0;
   };
 
   const WalkedPage* Find(int page) const;
+  void Add(int page, PageRows rows, const std::vector<bool>& liveSlots = {});
 
   std::vector<WalkedPage> m_pages;  // ascending
+  std::vector<bool> m_liveSlots;    // of the pages judged slot by slot, one after the other
   bool m_complete = true;
   mutable size_t m_lastFound = 0;   // rows are asked for page after page
 };
