@@ -458,20 +458,31 @@ class LiveRowsJudgement {
     const int count = std::min<int>(bytes.u16or(m_pages.rowCountOffset, 0), m_pages.rowsPerPage);
     const size_t directoryEnd = m_pages.rowTableOffset + 2 * static_cast<size_t>(count);
     std::vector<RowSlot> slots;
-    std::vector<int64_t> starts;
-    for (int r = 0; r < count; ++r) {
-      slots.push_back(ReadRowSlot(bytes, m_pages, r));
-      if (slots.back().start >= static_cast<int64_t>(directoryEnd)) starts.push_back(slots.back().start);
-    }
-    std::sort(starts.begin(), starts.end());
+    for (int r = 0; r < count; ++r) slots.push_back(ReadRowSlot(bytes, m_pages, r));
     check.lastSector = HashOfSector(bytes.sub(m_pages.pageSize - kSectorSize, kSectorSize));
     check.slots.assign(slots.size(), Slot::NoLiveRow);
+    std::vector<bool> whole(slots.size(), false);
     for (size_t r = 0; r < slots.size(); ++r) {
       const RowSlot& slot = slots[r];
       if (!slot.HoldsRow() || slot.Deleted()) continue;
-      bool whole = false;
-      check.slots[r] = CanBeARow(bytes, slot, directoryEnd, starts, definition, whole) ? Slot::Fits : Slot::Unfit;
-      if (check.slots[r] == Slot::Fits && !whole) check.rowsWhole = false;
+      bool fullColumns = false;
+      check.slots[r] = HasARowsParts(bytes, slot, directoryEnd, definition, fullColumns) ? Slot::Fits : Slot::Unfit;
+      whole[r] = fullColumns;
+    }
+    // A row is clear of the others: no other row starts inside it. A damaged entry
+    // that points into a row, and whose own bytes there are no row, says nothing
+    // against the row it points into.
+    std::vector<int64_t> starts;
+    for (size_t r = 0; r < slots.size(); ++r) {
+      if (slots[r].start >= static_cast<int64_t>(directoryEnd) && check.slots[r] != Slot::Unfit)
+        starts.push_back(slots[r].start);
+    }
+    std::sort(starts.begin(), starts.end());
+    for (size_t r = 0; r < slots.size(); ++r) {
+      if (check.slots[r] != Slot::Fits) continue;
+      const auto next = std::upper_bound(starts.begin(), starts.end(), slots[r].start);
+      if (next != starts.end() && *next <= slots[r].end) check.slots[r] = Slot::Unfit;
+      if (check.slots[r] == Slot::Fits && !whole[r]) check.rowsWhole = false;
     }
     if (values) AddValuesAndKeys(check, slots, definition);
     return check;
@@ -513,15 +524,13 @@ class LiveRowsJudgement {
 
   bool HasKey() const { return !m_definition.keyPositions.empty(); }
 
-  // The checks of a live row that need no value: where its bytes lie, their shape,
-  // and its key columns.
-  bool CanBeARow(ByteView page, const RowSlot& slot, size_t directoryEnd, const std::vector<int64_t>& starts,
-                 const TableOwnDefinition& definition, bool& whole) {
+  // The checks of a live row's own bytes that need no value: where they lie, their
+  // shape, and its key columns. `whole`: the row holds every column of the table.
+  bool HasARowsParts(ByteView page, const RowSlot& slot, size_t directoryEnd, const TableOwnDefinition& definition,
+                     bool& whole) {
     if (slot.Empty() || slot.start < static_cast<int64_t>(directoryEnd) ||
         slot.end >= static_cast<int64_t>(m_pages.pageSize))
       return false;
-    const auto next = std::upper_bound(starts.begin(), starts.end(), slot.start);
-    if (next != starts.end() && *next <= slot.end) return false;  // another row starts inside this one
     RowShape& shape = m_shape;
     m_layout.fillRowShape(page, slot, definition.shape.VariableTable(), shape);
     if (!definition.shape.Fits(shape)) return false;
