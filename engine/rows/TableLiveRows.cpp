@@ -184,10 +184,24 @@ class LiveRowsJudgement {
   // 1. A definition that does not load: the pages naming the table, as they are.
   TableLiveRows AsTheSlotsSay() const {
     TableLiveRows judged;
-    for (uint64_t p = 1; p < m_engine.m_vecPageOwner.size() && p <= INT_MAX; ++p) {
-      if (Names(p)) judged.Add(static_cast<int>(p), TableLiveRows::PageRows::AsStored);
-    }
+    for (int page : PagesNamingTheTable()) judged.Add(page, TableLiveRows::PageRows::AsStored);
     return judged;
+  }
+
+  // The data pages whose owner names the table, ascending: one plain search of the
+  // page-owner list, however many tables the file has.
+  std::vector<int> PagesNamingTheTable() const {
+    const std::vector<int>& owners = m_engine.m_vecPageOwner;
+    const size_t end = std::min<size_t>(owners.size(), static_cast<size_t>(INT_MAX));
+    const auto last = owners.begin() + static_cast<ptrdiff_t>(end);
+    auto at = owners.begin() + std::min<ptrdiff_t>(1, last - owners.begin());  // page 0 is the header
+    std::vector<int> pages;
+    while ((at = std::find(at, last, m_table)) != last) {
+      const auto page = static_cast<uint64_t>(at - owners.begin());
+      if (Names(page)) pages.push_back(static_cast<int>(page));
+      ++at;
+    }
+    return pages;
   }
 
   TableLiveRows Stopped() const {
@@ -247,10 +261,9 @@ class LiveRowsJudgement {
   // no usable map), unless another table takes the page in (its map lists it and
   // its rows fit that table, as step 2 judges from the other table's side).
   void FindThePagesOutside() {
-    const std::set<int> listed(m_confirmed.begin(), m_confirmed.end());
-    for (uint64_t p = 1; p < m_engine.m_vecPageOwner.size() && p <= INT_MAX; ++p) {
-      if (!Names(p) || listed.count(static_cast<int>(p)) || TakenInByAnother(static_cast<int>(p))) continue;
-      m_outside.push_back(static_cast<int>(p));
+    for (int page : PagesNamingTheTable()) {
+      if (std::binary_search(m_confirmed.begin(), m_confirmed.end(), page) || TakenInByAnother(page)) continue;
+      m_outside.push_back(page);
     }
   }
 
