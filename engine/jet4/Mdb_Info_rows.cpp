@@ -26,8 +26,9 @@ void FillShape(ByteView page, const RowSlot& slot, bool variableTable, RowShape&
   shape.bitmap = row.sub(shape.length - bitmapBytes, bitmapBytes);
   shape.hasVariableTable = variableTable;
   if (variableTable) {
-    uint16_t count = 0;
-    if (shape.length < bitmapBytes + 2 || !row.u16(shape.length - bitmapBytes - 2, count)) return;
+    // The count is a u16 of which the cracker reads the low byte: so does the shape.
+    uint8_t count = 0;
+    if (shape.length < bitmapBytes + 2 || !row.u8(shape.length - bitmapBytes - 2, count)) return;
     shape.tableBytes = 2 + 2 * (count + 1u);
     if (shape.tableBytes + bitmapBytes > shape.length) return;
     for (size_t h = 0; h <= count; ++h) {

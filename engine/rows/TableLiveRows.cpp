@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -244,10 +245,14 @@ class LiveRowsJudgement {
       }
     }
     SetTornTailsApart();
+    // A map whose entries are more often wrong than right is no evidence to take
+    // another table's page on (it can be another table's map, read through a
+    // damaged reference).
+    const bool credible = static_cast<int64_t>(m_confirmed.size()) > m_wrongEntries;
     for (int page : m_otherOwners) {
       if (StopRequested(m_engine)) return;
       PageCheck check = CheckPage(page, true);
-      if (AllRowsFit(check) && !RowsFitTable(page, OwnerOf(static_cast<uint64_t>(page))) &&
+      if (credible && AllRowsFit(check) && !RowsFitTable(page, OwnerOf(static_cast<uint64_t>(page))) &&
           !m_listings.ListedByAnotherTable(m_engine, m_pages, static_cast<uint64_t>(page), m_table)) {
         m_takenIn.push_back(page);
         m_checks[page] = std::move(check);
@@ -268,10 +273,12 @@ class LiveRowsJudgement {
   }
 
   bool TakenInByAnother(int page) {
+    std::optional<bool> fitsThisTable;  // the other table's step 2 asks it of the table the page names
     for (int64_t other : m_listings.TablesListing(m_engine, m_pages, static_cast<uint64_t>(page))) {
       if (other == m_table || other > INT_MAX) continue;
       if (m_listings.ListedByAnotherTable(m_engine, m_pages, static_cast<uint64_t>(page), other)) continue;
-      if (RowsFitTable(page, static_cast<int>(other))) return true;
+      if (!fitsThisTable) fitsThisTable = AllRowsFit(CheckPage(page, true));
+      if (!*fitsThisTable && RowsFitTable(page, static_cast<int>(other))) return true;
     }
     return false;
   }
