@@ -52,8 +52,10 @@ struct Orders {
   int table() const { return definition.front(); }
 
   RowBuilder::Bytes Row(uint32_t id, const std::u16string& name) const {
-    const RowBuilder::Bytes text = kJet4 ? RowBuilder::Utf16(name) : RowBuilder::Bytes(name.begin(), name.end());
-    return layout.rows.Row({RowBuilder::U32(id), text});
+    return layout.rows.Row({RowBuilder::U32(id), Text(name)});
+  }
+  static RowBuilder::Bytes Text(const std::u16string& text) {
+    return kJet4 ? RowBuilder::Utf16(text) : RowBuilder::Bytes(text.begin(), text.end());
   }
   static std::u16string Name(uint32_t id, int page) { return u"order " + text::Number(id) + std::u16string(3 * page, u'.'); }
 
@@ -188,15 +190,11 @@ TYPED_TEST(LiveRowJudgement, ATornTailIsTheOtherPagesRowsNotASecondCopy) {
 // comes back beside the deleted rows, and the log counts it.
 TYPED_TEST(LiveRowJudgement, ARowWithANullKeyIsNotLive) {
   Orders<TypeParam> orders;
-  // Row 3 of the first page again, its Id Null.
-  const RowBuilder::Bytes nullKey = orders.layout.rows.Row({std::nullopt, RowBuilder::Bytes{}});
+  // The first page again, its row 3 with a Null Id.
   std::vector<RowBuilder::Bytes> rows;
   for (int r = 0; r < kRowsPerPage; ++r) {
     const uint32_t id = static_cast<uint32_t>(r + 1);
-    rows.push_back(r == 3 ? orders.layout.rows.Row({std::nullopt, TypeParam::kPageSize == 4096
-                                                                      ? RowBuilder::Utf16(orders.Name(id, 0))
-                                                                      : RowBuilder::Bytes(orders.Name(id, 0).begin(),
-                                                                                          orders.Name(id, 0).end())})
+    rows.push_back(r == 3 ? orders.layout.rows.Row({std::nullopt, orders.Text(orders.Name(id, 0))})
                           : orders.Row(id, orders.Name(id, 0)));
   }
   std::vector<int> listed = orders.pages;
