@@ -8,10 +8,12 @@
 //    header counts and the columns of its primary key. One that does not load
 //    judges nothing: the pages naming the table are read as their slots say.
 // 2. The usage map, entry by entry. A listed data page naming the table is its page.
-//    A listed data page naming another table is this table's when every row on it
-//    can be a whole row of this table (none short of its columns), not every row a
-//    row of the table it names, and no other table's map lists it. Anything else listed is one wrong entry, left out;
-//    the rest of the map stands.
+//    A listed data page naming another table is this table's when the map's right
+//    entries outnumber its wrong ones, every row on the page can be a whole row of
+//    this table (none short of its columns), not every row a row of the table it
+//    names, and no other table's map lists it. Anything else listed is one wrong
+//    entry, left out; the rest of the map stands. A page naming the table that
+//    another table takes in this way is not this table's.
 // 3. The rows of the map's pages. A row is live when it can be a row of the table:
 //    its bytes inside the page, behind the row directory and clear of the other
 //    rows, its fixed and variable parts where the definition puts them, no Null in
@@ -57,7 +59,7 @@
 
 namespace {
 
-constexpr char16_t kMapUnreadable[] = u"The usage map of the table at page %lld cannot be read and was not used.";
+constexpr char16_t kMapUnreadable[] = u"Table \"%s\": its usage map cannot be read and was not used.";
 constexpr char16_t kWrongEntries[] =
     u"Table \"%s\": its usage map lists %lld pages that are not data pages of the table: they were left out.";
 constexpr char16_t kPagesTakenIn[] =
@@ -286,8 +288,8 @@ class LiveRowsJudgement {
   // Whether every row of the page is a row of the table defined at `other`, read
   // with that table's own definition.
   bool RowsFitTable(int page, int other) {
-    if (other <= 0 || other == m_table || m_engine.m_pageCensus.TypeOf(static_cast<uint64_t>(other)) != jet::kDefinitionPage)
-      return false;
+    if (other <= 0 || other == m_table) return false;
+    if (m_engine.m_pageCensus.TypeOf(static_cast<uint64_t>(other)) != jet::kDefinitionPage) return false;
     TableOwnDefinition definition;
     if (!m_layout.readDefinition(m_engine, other, definition)) return false;
     OwnDefinitionInEngine theirs(m_engine, definition);
@@ -401,7 +403,7 @@ class LiveRowsJudgement {
     const std::u16string name = ListedTableName(m_engine, m_table);
     DamageLog& log = m_engine.m_damageLog;
     if (m_mapReading == OwnedPagesMap::Reading::Unreadable)
-      log.Tell(m_engine, text::Format(kMapUnreadable, static_cast<int64_t>(m_table)));
+      log.Tell(m_engine, text::Format(kMapUnreadable, name));
     if (m_wrongEntries > 0) log.Tell(m_engine, text::Format(kWrongEntries, name, m_wrongEntries));
     if (!m_takenIn.empty())
       log.Tell(m_engine, text::Format(kPagesTakenIn, name, static_cast<int64_t>(m_takenIn.size())));
@@ -555,8 +557,9 @@ class LiveRowsJudgement {
     m_layout.fillRowShape(page, slot, definition.shape.VariableTable(), shape);
     if (!definition.shape.Fits(shape)) return false;
     whole = definition.shape.HoldsAllColumnsOf(shape);
-    return std::all_of(definition.keyColumnNumbers.begin(), definition.keyColumnNumbers.end(),
-                       [&](uint16_t column) { return column < shape.storedColumns && NullBitmapBitSet(shape.bitmap, column); });
+    return std::all_of(definition.keyColumnNumbers.begin(), definition.keyColumnNumbers.end(), [&](uint16_t column) {
+      return column < shape.storedColumns && NullBitmapBitSet(shape.bitmap, column);
+    });
   }
 
   // 3. Pages of the map whose last sectors hold the same bytes: the stretch they
@@ -584,11 +587,14 @@ class LiveRowsJudgement {
     std::vector<uint8_t> low, high;
     if (!Copy(lower, low) || !Copy(higher, high)) return;
     const size_t size = m_pages.pageSize;
-    size_t shared = 0;
-    while (shared + kSectorSize <= size &&
-           std::equal(low.end() - static_cast<ptrdiff_t>(shared + kSectorSize), low.end() - static_cast<ptrdiff_t>(shared),
-                      high.end() - static_cast<ptrdiff_t>(shared + kSectorSize)))
+    size_t shared = 0;  // bytes at the end the two pages hold alike, in whole sectors
+    while (shared + kSectorSize <= size) {
+      const size_t at = size - shared - kSectorSize;
+      if (!std::equal(low.begin() + static_cast<ptrdiff_t>(at), low.begin() + static_cast<ptrdiff_t>(at + kSectorSize),
+                      high.begin() + static_cast<ptrdiff_t>(at)))
+        break;
       shared += kSectorSize;
+    }
     if (shared == 0) return;
     const auto stretchStart = static_cast<int64_t>(size - shared);
     PageCheck& lowCheck = Expanded(lower);

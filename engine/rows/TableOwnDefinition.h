@@ -58,8 +58,9 @@ bool ReadOwnDefinition(MdbParent& engine, const TableDefinitionLayout& layout, c
   if (out.shape.Empty()) return false;
   out.rowCount = header.rowCount;
   const ByteView definition(buffer.data(), buffer.size());
-  SetKeyColumns(out, columns,
-                PrimaryKeyColumnNumbers(definition, sectionStart, header.realIndexCount, header.logicalIndexCount, indexes));
+  const std::vector<uint16_t> key =
+      PrimaryKeyColumnNumbers(definition, sectionStart, header.realIndexCount, header.logicalIndexCount, indexes);
+  SetKeyColumns(out, columns, key);
   return true;
 }
 
@@ -67,7 +68,8 @@ bool ReadOwnDefinition(MdbParent& engine, const TableDefinitionLayout& layout, c
 // cracked and their values read with it; the loaded one comes back afterwards.
 class OwnDefinitionInEngine {
  public:
-  OwnDefinitionInEngine(MdbParent& engine, TableOwnDefinition& definition) : m_engine(engine), m_definition(definition) {
+  OwnDefinitionInEngine(MdbParent& engine, TableOwnDefinition& definition)
+      : m_engine(engine), m_definition(definition) {
     Swap();
   }
   ~OwnDefinitionInEngine() { Swap(); }

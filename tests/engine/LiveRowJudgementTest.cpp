@@ -57,7 +57,9 @@ struct Orders {
   static RowBuilder::Bytes Text(const std::u16string& text) {
     return kJet4 ? RowBuilder::Utf16(text) : RowBuilder::Bytes(text.begin(), text.end());
   }
-  static std::u16string Name(uint32_t id, int page) { return u"order " + text::Number(id) + std::u16string(3 * page, u'.'); }
+  static std::u16string Name(uint32_t id, int page) {
+    return u"order " + text::Number(id) + std::u16string(3 * page, u'.');
+  }
 
   // Writes the definition again with a map listing these pages and this row count.
   void Map(const std::vector<int>& listed, std::optional<uint32_t> rows = std::nullopt) {
@@ -153,7 +155,9 @@ TYPED_TEST(LiveRowJudgement, AFlippedRowOffsetLosesAtMostTheRowsItMovesAndInvent
       EXPECT_LE(this->Lost(intact, reading.live), 3u) << "row " << row << " bit " << bit;
       // What it lost is counted.
       const int found = static_cast<int>(reading.live.size());
-      if (found < kRows) EXPECT_NE(std::find(reading.notes.begin(), reading.notes.end(), this->Recovered(found)), reading.notes.end());
+      if (found < kRows) {
+        EXPECT_NE(std::find(reading.notes.begin(), reading.notes.end(), this->Recovered(found)), reading.notes.end());
+      }
     }
   }
   EXPECT_EQ(invented, 0u);
@@ -209,8 +213,9 @@ TYPED_TEST(LiveRowJudgement, ARowWithANullKeyIsNotLive) {
   EXPECT_EQ(this->Lost(intact, reading.live), 1u);
   ASSERT_EQ(reading.deleted.size(), 1u);
   EXPECT_EQ(reading.deleted[0].back(), orders.Name(4, 0));
-  EXPECT_EQ(reading.notes, (Notes{u"Table \"1\": 1 rows on its pages cannot be rows of the table and were not read as live rows.",
-                                  this->Recovered(kRows - 1)}));
+  EXPECT_EQ(reading.notes,
+            (Notes{u"Table \"1\": 1 rows on its pages cannot be rows of the table and were not read as live rows.",
+                   this->Recovered(kRows - 1)}));
 }
 
 // The map leaves out a live page (a bit cleared): the rows the definition counts
@@ -252,7 +257,8 @@ TYPED_TEST(LiveRowJudgement, AListedPageNamingAnotherTableStaysWhenItsRowsFit) {
   const std::vector<int> otherDefinition = other.tdef.AddTo(orders.file);
   const int otherPage = other.rows.AddDataPage(orders.file, static_cast<uint32_t>(otherDefinition.front()),
                                                {other.rows.Row({RowBuilder::U64(0)})});
-  other.tdef.SetOwnedPagesMap(TdefBuilder::AddInlineMap(orders.file, {otherPage})).WriteTo(orders.file, otherDefinition);
+  other.tdef.SetOwnedPagesMap(TdefBuilder::AddInlineMap(orders.file, {otherPage}))
+      .WriteTo(orders.file, otherDefinition);
   orders.file.Put32(orders.pages[2], jet::kPageLinkAt, static_cast<uint32_t>(otherDefinition.front()));
 
   const Reading reading = this->Read(orders.file.Bytes(), orders.table());

@@ -133,7 +133,7 @@ TYPED_TEST(StaleDataPages, WithoutAMapTheRowCountDecides) {
   // A definition whose map cannot be read has lost it, and the log says so; the
   // pages naming the table make up the rows it counts: the freed page's rows too,
   // when it counts them, or none of them.
-  const std::u16string unreadable = u"The usage map of the table at page 1 cannot be read and was not used.";
+  const std::u16string unreadable = u"Table \"1\": its usage map cannot be read and was not used.";
   const std::u16string madeUp =
       u"Table \"1\": 5 rows of pages its usage map does not list were read as live rows, to make up the rows its "
       u"definition counts.";

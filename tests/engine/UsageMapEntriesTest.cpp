@@ -98,7 +98,8 @@ TYPED_TEST(UsageMapEntries, ASoundMapDecidesWhenTheCountAgrees) {
                                       << " rows counted");
       SyntheticFile synthetic = TypeParam::File();
       const SampleTable table = SampleTable::AddTo(synthetic, {.rows = 80});
-      const std::vector<int> pages(table.dataPages.begin(), table.dataPages.begin() + static_cast<std::ptrdiff_t>(listed));
+      const std::vector<int> pages(table.dataPages.begin(),
+                                   table.dataPages.begin() + static_cast<std::ptrdiff_t>(listed));
       SyntheticFile mapped = synthetic;
       this->ListInMap(mapped, table, pages);
       if (counted) this->CountRows(mapped, table, static_cast<uint32_t>(10 * listed));
@@ -142,7 +143,8 @@ TYPED_TEST(UsageMapEntries, EachWrongEntryIsLeftOutAndTheRestStands) {
     // the whole table.
     this->CountRows(mapped, table, listsOne ? 10 : 0);
     EXPECT_EQ(this->RowsBack(synthetic, table, mapped.Bytes()).second, listsOne ? 10u : 0u);
-    EXPECT_EQ(this->WalkNotes(mapped.Bytes(), table.tdefPage), (c.wrong ? Notes{this->WrongEntries(c.wrong)} : Notes{}));
+    EXPECT_EQ(this->WalkNotes(mapped.Bytes(), table.tdefPage),
+              (c.wrong ? Notes{this->WrongEntries(c.wrong)} : Notes{}));
 
     this->CountRows(mapped, table, 80);
     EXPECT_EQ(this->RowsBack(synthetic, table, mapped.Bytes()), (std::pair<size_t, size_t>{80, 80}));

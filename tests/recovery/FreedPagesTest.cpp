@@ -216,7 +216,9 @@ std::pair<size_t, size_t> MapRowBytes(SyntheticFile& file, uint32_t field) {
   const unsigned row = field & 0xFF;
   const std::vector<uint8_t>& bytes = file.Page(page);
   const size_t rowTable = file.pageSize() == 4096 ? jet4::kFirstRowEntryAt : jet3::kFirstRowEntryAt;
-  auto entry = [&](unsigned r) { return static_cast<size_t>(bytes[rowTable + 2 * r] | (bytes[rowTable + 2 * r + 1] & 0x1F) << 8); };
+  auto entry = [&](unsigned r) {
+    return static_cast<size_t>(bytes[rowTable + 2 * r] | (bytes[rowTable + 2 * r + 1] & 0x1F) << 8);
+  };
   const size_t start = entry(row);
   const size_t end = row == 0 ? file.pageSize() : entry(row - 1);
   return {static_cast<size_t>(page) * file.pageSize() + start, static_cast<size_t>(page) * file.pageSize() + end};
@@ -237,7 +239,10 @@ TEST_P(FreedPagesBitFlips, NoLiveRowIsInventedOrLost) {
   const uint32_t field = definition[mapAt] | definition[mapAt + 1] << 8 | definition[mapAt + 2] << 16 |
                          static_cast<uint32_t>(definition[mapAt + 3]) << 24;
   std::vector<std::pair<size_t, size_t>> stretches = {MapRowBytes(file.synthetic, field)};
-  for (int page : file.livePages) stretches.push_back({page * pageSize + jet::kPageLinkAt, page * pageSize + jet::kPageLinkAt + 4});
+  for (int page : file.livePages) {
+    const size_t owner = page * pageSize + jet::kPageLinkAt;
+    stretches.push_back({owner, owner + 4});
+  }
 
   size_t flips = 0, invented = 0, lost = 0;
   for (const auto& [first, end] : stretches) {
