@@ -113,6 +113,7 @@ enum class Slot : uint8_t {
   Unfit,      // a live slot whose bytes cannot be a row of the table
   Elsewhere,  // a row another page holds at the same place: that page's
   Repeated,   // repeats the key of a live row
+  MadeUp,     // fits, on a page outside the sound ones: read live to make up the count
 };
 
 // The slots of one page, judged.
@@ -383,7 +384,7 @@ class LiveRowsJudgement {
       PageCheck& check = m_checks[candidate.page];
       for (size_t r = 0; r < check.slots.size() && missing > 0; ++r) {
         if (!Eligible(check, r) || (HasKey() && !m_keys.Insert(check.keys[r]))) continue;
-        m_madeUp[candidate.page].insert(r);
+        check.slots[r] = Slot::MadeUp;
         ++m_live;
         ++m_rowsMadeUp;
         --missing;
@@ -447,7 +448,6 @@ class LiveRowsJudgement {
     TableLiveRows judged;
     for (int page : walked) {
       const auto check = m_checks.find(page);
-      const auto madeUp = m_madeUp.find(page);
       if (std::binary_search(live.begin(), live.end(), page)) {
         if (check == m_checks.end() || check->second.Count(Slot::Fits) == check->second.LiveSlots()) {
           judged.Add(page, PageRows::AsStored);
@@ -456,9 +456,9 @@ class LiveRowsJudgement {
           for (Slot slot : check->second.slots) slots.push_back(slot == Slot::Fits);
           judged.Add(page, PageRows::BySlot, slots);
         }
-      } else if (madeUp != m_madeUp.end()) {
-        std::vector<bool> slots(check->second.slots.size(), false);
-        for (size_t r : madeUp->second) slots[r] = true;
+      } else if (check != m_checks.end() && check->second.Count(Slot::MadeUp) > 0) {
+        std::vector<bool> slots;
+        for (Slot slot : check->second.slots) slots.push_back(slot == Slot::MadeUp);
         judged.Add(page, PageRows::BySlot, slots);
       } else {
         judged.Add(page, PageRows::GivenUp);
@@ -666,7 +666,6 @@ class LiveRowsJudgement {
   bool m_weighed = false;
   std::vector<int> m_sound;  // the map's pages whose rows are read live, and those taken in
   std::vector<int> m_pool;   // the map's doubtful pages
-  std::map<int, std::set<size_t>> m_madeUp;  // rows read live to make up the count, by page
   KeyHashSet m_keys;
   uint64_t m_live = 0;
   int64_t m_rowsMadeUp = 0;
