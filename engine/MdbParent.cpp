@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-bool MdbParent::CurrentPageIsStale() {
-  if (!m_ownedPages.IsFor(m_nWalkTdef) || !m_ownedPages.IsReadable()) return false;
-  // Only a data page that names the walked table can be one it gave up.
-  if (m_nCurPage <= 0 || static_cast<size_t>(m_nCurPage) >= m_vecPageOwner.size()) return false;
-  if (m_vecPageOwner[m_nCurPage] != static_cast<int>(m_nWalkTdef)) return false;
-  return !m_ownedPages.Owns(m_nCurPage);
+bool MdbParent::CurrentPageIsStale() const {
+  const TableLiveRows* judged = m_ownedPages.Find(static_cast<int>(static_cast<uint32_t>(m_nWalkTdef)));
+  return judged && judged->GaveUp(m_nCurPage);
 }
 
 unsigned MdbParent::HeaderColumnCount() const { return LoadsJet3() ? m_hdr3.columnCount : m_hdr4.columnCount; }

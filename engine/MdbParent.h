@@ -14,7 +14,6 @@
 #include "engine/logs/DamageLog.h"
 #include "engine/logs/ShortenedFileLog.h"
 #include "engine/pages/BufferedPage.h"
-#include "engine/pages/OwnedPagesMap.h"
 #include "engine/pages/PageCensus.h"
 #include "engine/pages/PageOwnerSurvey.h"
 #include "engine/records/MdbBlob.h"
@@ -23,6 +22,7 @@
 #include "engine/records/MdbIndex.h"
 #include "engine/records/MdbRealIndex.h"
 #include "engine/records/MdbTableEntry.h"
+#include "engine/rows/LiveRowJudgements.h"
 #include "engine/rows/RowBlocks.h"
 #include "engine/values/LongValuePages.h"
 #include "platform/core/CFile.h"
@@ -97,7 +97,7 @@ class MdbParent {
 
   // Whether the walk's current data page is one its table no longer owns: Access
   // leaves freed pages naming their old table, so rows there read as deleted.
-  bool CurrentPageIsStale();
+  bool CurrentPageIsStale() const;
 
   // The loaded definition, read from the header and column list of the engine's own
   // generation (m_hdr3 and m_vecColumns3, or m_hdr4 and m_vecColumns4).
@@ -151,9 +151,9 @@ class MdbParent {
   std::vector<MdbIndex> m_vecIndexes;
   uint8_t m_bLoadIndexes = 0;
 
-  // Owned-pages map of the table the walk visits, read by SeekDataPage when the
-  // walk turns to another table and forgotten by each scan.
-  OwnedPagesMap m_ownedPages;
+  // The pages each walked table owns and the rows on them that are live, judged
+  // by SeekDataPage when a walk of the table first starts and forgotten by each scan.
+  LiveRowJudgements m_ownedPages;
 
   // What the scan learnt of the pages (their types, whether they are encoded), and
   // what the engine told the user it found damaged.
@@ -165,8 +165,8 @@ class MdbParent {
   // definition went.
   PageOwnerSurvey m_ownerSurvey;
 
-  // Rows carrying the deleted mark (or lying on a page the table no longer owns)
-  // whose bytes or values cannot be a row of the loaded table: ReadRowOnPage gives
+  // Rows carrying the deleted mark (or otherwise not found live) whose bytes or
+  // values cannot be a row of the loaded table: ReadRowOnPage gives
   // no row for them and adds one here. A walk over a table sets it to 0 first and reads
   // it after, to say in the log how many were passed over.
   uint64_t m_nSkippedDeletedRows = 0;

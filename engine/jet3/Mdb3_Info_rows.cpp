@@ -20,28 +20,28 @@ bool PageByte(ByteView page, int64_t at, uint8_t& out) { return at >= 0 && page.
 
 // A row's layout as it stores it (Jet3Layout.h). A row of a table without
 // variable-length columns is its column count, its fixed bytes and its null bitmap.
-RowShape ShapeOf(ByteView page, const RowSlot& slot, bool variableTable) {
-  RowShape shape;
-  if (slot.Empty() || slot.start < 0) return shape;
+void FillShape(ByteView page, const RowSlot& slot, bool variableTable, RowShape& shape) {
+  shape.Reset();
+  if (slot.Empty() || slot.start < 0) return;
   const ByteView row = page.sub(static_cast<size_t>(slot.start), static_cast<size_t>(slot.end - slot.start + 1));
   uint8_t columns = 0;
-  if (row.empty() || !row.u8(0, columns) || columns == 0) return shape;
+  if (row.empty() || !row.u8(0, columns) || columns == 0) return;
   shape.length = row.size();
   shape.storedColumns = columns;
   shape.fixedAreaAt = kFixedDataAt;
   const size_t bitmapBytes = (columns + 7u) / 8u;
-  if (bitmapBytes > shape.length) return shape;
+  if (bitmapBytes > shape.length) return;
   shape.bitmap = row.sub(shape.length - bitmapBytes, bitmapBytes);
   if (!variableTable) {
     shape.readable = true;
-    return shape;
+    return;
   }
   uint8_t count = 0;
-  if (bitmapBytes + 1 > shape.length || !row.u8(shape.length - bitmapBytes - 1, count)) return shape;
+  if (bitmapBytes + 1 > shape.length || !row.u8(shape.length - bitmapBytes - 1, count)) return;
   shape.hasVariableTable = true;
   const size_t jumps = shape.length > kJumpSpan ? (shape.length - 1) / kJumpSpan : 0;
   shape.tableBytes = 1 + jumps + (count + 1u);
-  if (shape.tableBytes + bitmapBytes > shape.length) return shape;
+  if (shape.tableBytes + bitmapBytes > shape.length) return;
   const size_t countAt = shape.length - bitmapBytes - 1;
   std::vector<uint8_t> firstBeyond(jumps);
   for (size_t j = 0; j < jumps; ++j) row.u8(countAt - 1 - j, firstBeyond[j]);
@@ -53,6 +53,11 @@ RowShape ShapeOf(ByteView page, const RowSlot& slot, bool variableTable) {
     shape.variableOffsets.push_back(low + kJumpSpan * crossed);
   }
   shape.readable = true;
+}
+
+RowShape ShapeOf(ByteView page, const RowSlot& slot, bool variableTable) {
+  RowShape shape;
+  FillShape(page, slot, variableTable, shape);
   return shape;
 }
 
@@ -64,6 +69,10 @@ bool DeletedRowFits(MdbParent& engine, ByteView page, const RowSlot& slot) {
 
 RowShape Jet3RowShape(ByteView page, const RowSlot& slot, bool variableTable) {
   return ShapeOf(page, slot, variableTable);
+}
+
+void Jet3FillRowShape(ByteView page, const RowSlot& slot, bool variableTable, RowShape& shape) {
+  FillShape(page, slot, variableTable, shape);
 }
 
 MdbFieldValue* Mdb3_Info::ReadRowOnPage(int row) { return ReadRowOnPageShared(*this, jet3::kPages, row, DeletedRowFits); }

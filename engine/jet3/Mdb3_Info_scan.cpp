@@ -9,6 +9,8 @@ constexpr PageWalkLayout kPageWalk{
     .pages = jet3::kPages,
     .firstScanPosition = 1,
     .walkFromNegativePage = false,
+    .fillRowShape = Jet3FillRowShape,
+    .readDefinition = Jet3OwnDefinition,
 };
 
 constexpr OwnerSurveyLayout kOwnerSurvey{

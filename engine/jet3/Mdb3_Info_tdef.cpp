@@ -1,6 +1,7 @@
 // Table definitions of Jet 3 files: 18-byte descriptors, single-byte names, an
 // index section without markers.
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/definitions/ColumnList.h"
 #include "engine/definitions/IndexSection.h"
@@ -8,6 +9,7 @@
 #include "engine/definitions/TableDefinition.h"
 #include "engine/jet3/Jet3Shapes.h"
 #include "engine/jet3/Mdb3_Info.h"
+#include "engine/rows/TableOwnDefinition.h"
 
 namespace {
 
@@ -17,6 +19,16 @@ constexpr TableDefinitionLayout kDefinitions{
     .realIndexSlotSize = jet3::kRealIndexSlotSize,
     .names = {.lengthBytes = jet3::kNameLengthBytes, .longestName = jet3::kLongestColumnName,
               .decode = DecodeSingleByteName},
+};
+
+// Where the index section keeps the entries that name the primary key.
+constexpr IndexSectionLayout kIndexSection{
+    .realEntrySize = jet3::kRealIndexEntrySize,
+    .realMapAt = 0,
+    .realMarker = std::nullopt,
+    .logicalEntrySize = sizeof(Jet3LogicalIndexEntry),
+    .logicalRealIndexAt = offsetof(Jet3LogicalIndexEntry, realIndex),
+    .logicalFlagsAt = offsetof(Jet3LogicalIndexEntry, flags),
 };
 
 void ReadIndexSection(MdbParent& engine, ByteView definition, uint64_t at, int tdefPage) {
@@ -69,6 +81,10 @@ void ReadIndexSection(MdbParent& engine, ByteView definition, uint64_t at, int t
 
 bool Jet3DefinitionShape(MdbParent& engine, int page, DefinitionShape& shape) {
   return ReadDefinitionShape<Jet3TableHeader, Jet3ColumnDescriptor>(engine, kDefinitions, page, shape);
+}
+
+bool Jet3OwnDefinition(MdbParent& engine, int page, TableOwnDefinition& out) {
+  return ReadOwnDefinition(engine, kDefinitions, kIndexSection, page, out.hdr3, out.columns3, out);
 }
 
 bool Mdb3_Info::LoadTableDefinition(int page) {

@@ -12,31 +12,37 @@ namespace {
 constexpr int64_t kPage = jet4::kPageSize;
 
 // A row's layout as it stores it (Jet4Layout.h).
-RowShape ShapeOf(ByteView page, const RowSlot& slot, bool variableTable) {
-  RowShape shape;
-  if (slot.Empty() || slot.start < 0) return shape;
+void FillShape(ByteView page, const RowSlot& slot, bool variableTable, RowShape& shape) {
+  shape.Reset();
+  if (slot.Empty() || slot.start < 0) return;
   const ByteView row = page.sub(static_cast<size_t>(slot.start), static_cast<size_t>(slot.end - slot.start + 1));
   uint16_t columns = 0;
-  if (row.empty() || !row.u16(0, columns) || columns == 0) return shape;
+  if (row.empty() || !row.u16(0, columns) || columns == 0) return;
   shape.length = row.size();
   shape.storedColumns = columns;
   shape.fixedAreaAt = jet4::kFixedDataAt;
   const size_t bitmapBytes = (columns + 7u) / 8u;
-  if (bitmapBytes > shape.length) return shape;
+  if (bitmapBytes > shape.length) return;
   shape.bitmap = row.sub(shape.length - bitmapBytes, bitmapBytes);
   shape.hasVariableTable = variableTable;
   if (variableTable) {
-    uint16_t count = 0;
-    if (shape.length < bitmapBytes + 2 || !row.u16(shape.length - bitmapBytes - 2, count)) return shape;
+    // The count is a u16 of which the cracker reads the low byte: so does the shape.
+    uint8_t count = 0;
+    if (shape.length < bitmapBytes + 2 || !row.u8(shape.length - bitmapBytes - 2, count)) return;
     shape.tableBytes = 2 + 2 * (count + 1u);
-    if (shape.tableBytes + bitmapBytes > shape.length) return shape;
+    if (shape.tableBytes + bitmapBytes > shape.length) return;
     for (size_t h = 0; h <= count; ++h) {
       uint16_t offset = 0;
-      if (!row.u16(shape.length - bitmapBytes - 4 - 2 * h, offset)) return shape;
+      if (!row.u16(shape.length - bitmapBytes - 4 - 2 * h, offset)) return;
       shape.variableOffsets.push_back(offset);
     }
   }
   shape.readable = true;
+}
+
+RowShape ShapeOf(ByteView page, const RowSlot& slot, bool variableTable) {
+  RowShape shape;
+  FillShape(page, slot, variableTable, shape);
   return shape;
 }
 
@@ -48,6 +54,10 @@ bool DeletedRowFits(MdbParent& engine, ByteView page, const RowSlot& slot) {
 
 RowShape Jet4RowShape(ByteView page, const RowSlot& slot, bool variableTable) {
   return ShapeOf(page, slot, variableTable);
+}
+
+void Jet4FillRowShape(ByteView page, const RowSlot& slot, bool variableTable, RowShape& shape) {
+  FillShape(page, slot, variableTable, shape);
 }
 
 MdbFieldValue* Mdb_Info::ReadRowOnPage(int row) { return ReadRowOnPageShared(*this, jet4::kPages, row, DeletedRowFits); }

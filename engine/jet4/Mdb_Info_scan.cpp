@@ -9,6 +9,8 @@ constexpr PageWalkLayout kPageWalk{
     .pages = jet4::kPages,
     .firstScanPosition = 0,
     .walkFromNegativePage = true,
+    .fillRowShape = Jet4FillRowShape,
+    .readDefinition = Jet4OwnDefinition,
 };
 
 constexpr OwnerSurveyLayout kOwnerSurvey{

@@ -1,5 +1,6 @@
 // Table definitions: header, columns, names and the index section.
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/definitions/CalculatedColumns.h"
 #include "engine/definitions/ColumnList.h"
@@ -8,6 +9,7 @@
 #include "engine/definitions/TableDefinition.h"
 #include "engine/jet4/Jet4Shapes.h"
 #include "engine/jet4/Mdb_Info.h"
+#include "engine/rows/TableOwnDefinition.h"
 #include "platform/core/WideText.h"
 
 namespace {
@@ -18,6 +20,16 @@ constexpr TableDefinitionLayout kDefinitions{
     .realIndexSlotSize = jet4::kRealIndexSlotSize,
     .names = {.lengthBytes = jet4::kNameLengthBytes, .longestName = jet4::kLongestColumnName,
               .decode = DecodeUtf16Name},
+};
+
+// Where the index section keeps the entries that name the primary key.
+constexpr IndexSectionLayout kIndexSection{
+    .realEntrySize = jet4::kRealIndexEntrySize,
+    .realMapAt = 4,
+    .realMarker = jet4::kRealIndexMarker,
+    .logicalEntrySize = sizeof(Jet4LogicalIndexEntry),
+    .logicalRealIndexAt = offsetof(Jet4LogicalIndexEntry, realIndex),
+    .logicalFlagsAt = offsetof(Jet4LogicalIndexEntry, flags),
 };
 
 // Real indexes, logical entries and index names, then one index record per
@@ -76,6 +88,10 @@ void ReadIndexSection(MdbParent& engine, ByteView definition, uint64_t at, int t
 
 bool Jet4DefinitionShape(MdbParent& engine, int page, DefinitionShape& shape) {
   return ReadDefinitionShape<Jet4TableHeader, Jet4ColumnDescriptor>(engine, kDefinitions, page, shape);
+}
+
+bool Jet4OwnDefinition(MdbParent& engine, int page, TableOwnDefinition& out) {
+  return ReadOwnDefinition(engine, kDefinitions, kIndexSection, page, out.hdr4, out.columns4, out);
 }
 
 bool Mdb_Info::LoadTableDefinition(int page) {

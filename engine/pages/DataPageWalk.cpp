@@ -193,6 +193,10 @@ int FindNextDataPageShared(MdbParent& engine, int tdefPage, int ordinal, int fro
   const auto first = static_cast<uint64_t>(static_cast<int64_t>(fromPage) + 1);
   const uint64_t end = std::min<uint64_t>(owners.size(), engine.m_nPageCount + 1);
   if (first >= end) return -1;
+  if (const TableLiveRows* judged = engine.m_ownedPages.Find(tdefPage)) {
+    const int next = judged->NextPage(static_cast<int>(first) - 1);
+    return next < 0 || static_cast<uint64_t>(next) >= end ? -1 : next;
+  }
   // Every walk of a table ends by looking through the rest of the file: one plain
   // search, however many tables the file has.
   const auto found = std::find(owners.begin() + static_cast<ptrdiff_t>(first),
@@ -217,6 +221,8 @@ bool SeekDataPageShared(MdbParent& engine, const PageWalkLayout& layout, int tde
 
   const auto walkTable = static_cast<int>(static_cast<uint32_t>(engine.m_nWalkTdef));
   const auto walkOrdinal = static_cast<int>(static_cast<uint32_t>(ordinal));
+  // The table's pages and live rows are judged once, before its first page.
+  engine.m_ownedPages.Of(engine, {geometry, layout.fillRowShape, layout.readDefinition}, walkTable);
   engine.m_nCurPage = engine.FindNextDataPage(walkTable, walkOrdinal, from);
   if (engine.m_nCurPage < 0 || static_cast<uint64_t>(engine.m_nCurPage) > engine.m_nPageCount) {
     engine.m_brokenValues.Flush(engine);
@@ -224,7 +230,6 @@ bool SeekDataPageShared(MdbParent& engine, const PageWalkLayout& layout, int tde
     return false;
   }
 
-  if (!engine.m_ownedPages.IsFor(engine.m_nWalkTdef)) engine.m_ownedPages.Load(engine, geometry, engine.m_nWalkTdef);
   engine.m_nPageRows = static_cast<uint16_t>(engine.GetPageRowCount(engine.m_nCurPage));
   return true;
 }

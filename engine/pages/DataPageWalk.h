@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/format/PageGeometry.h"
+#include "engine/rows/TableLiveRows.h"
 
 class MdbParent;
 
@@ -11,11 +12,15 @@ struct PageWalkLayout {
   PageGeometry pages;
   unsigned firstScanPosition;  // progress position sent for page 0
   bool walkFromNegativePage;   // a walk that has ended continues from page -1 (Jet 4) or from 0
+  // How the walk judges a table's pages and rows (engine/rows/TableLiveRows.h).
+  RowShapeFiller fillRowShape;
+  OwnDefinitionReader readDefinition;
 };
 
 // Classifies every page: the page-owner list, the table-definition page list.
 int* ScanAllPagesShared(MdbParent& engine, const PageWalkLayout& layout);
-// The first page after `fromPage` (after page 0 for ordinal 1) owned by tdefPage.
+// The first page after `fromPage` (after page 0 for ordinal 1) owned by tdefPage:
+// of the pages its judgement found, once the table was judged.
 int FindNextDataPageShared(MdbParent& engine, int tdefPage, int ordinal, int fromPage);
 bool SeekDataPageShared(MdbParent& engine, const PageWalkLayout& layout, int tdefPage, int64_t ordinal);
 int GetPageRowCountShared(MdbParent& engine, const PageGeometry& geometry, int page);

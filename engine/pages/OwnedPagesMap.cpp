@@ -1,18 +1,12 @@
 #include "engine/pages/OwnedPagesMap.h"
 
-#include <algorithm>
 #include <climits>
 #include <map>
 
 #include "engine/MdbParent.h"
 #include "engine/format/JetLayout.h"
-#include "platform/core/WideText.h"
 
 namespace {
-
-constexpr char16_t kMapNotUsed[] =
-    u"The usage map of the table at page %lld does not agree with its data pages and was not used.";
-constexpr char16_t kMapUnreadable[] = u"The usage map of the table at page %lld cannot be read and was not used.";
 
 bool ReadPageOfType(MdbParent& engine, const PageGeometry& geometry, uint64_t page, uint8_t type) {
   if (page == 0 || page > INT_MAX || !engine.ReadPage(static_cast<int>(page))) return false;
@@ -32,17 +26,6 @@ void ForEachSetBit(ByteView bitmap, uint64_t first, Mark mark) {
 
 }  // namespace
 
-void OwnedPagesMap::Forget() {
-  m_tdefPage = -1;
-  m_readable = false;
-  m_owned.clear();
-  m_listed.clear();
-}
-
-bool OwnedPagesMap::Owns(int64_t page) const {
-  return m_readable && page >= 0 && static_cast<uint64_t>(page) < m_owned.size() && m_owned[page];
-}
-
 void OwnedPagesMap::Mark(uint64_t page) {
   if (page >= m_owned.size() || m_owned[page]) return;
   m_owned[page] = true;
@@ -50,8 +33,8 @@ void OwnedPagesMap::Mark(uint64_t page) {
 }
 
 OwnedPagesMap::Reading OwnedPagesMap::Read(MdbParent& engine, const PageGeometry& geometry, int64_t tdefPage) {
-  Forget();
-  m_tdefPage = tdefPage;
+  m_owned.clear();
+  m_listed.clear();
   if (tdefPage < 0 || !ReadPageOfType(engine, geometry, static_cast<uint64_t>(tdefPage), jet::kDefinitionPage))
     return Reading::NoMap;
   uint32_t mapField = 0;
@@ -59,23 +42,6 @@ OwnedPagesMap::Reading OwnedPagesMap::Read(MdbParent& engine, const PageGeometry
     return Reading::NoMap;
   m_owned.assign(engine.m_nPageCount + 1, false);
   return ReadMap(engine, geometry, mapField) ? Reading::Read : Reading::Unreadable;
-}
-
-void OwnedPagesMap::Load(MdbParent& engine, const PageGeometry& geometry, int64_t tdefPage) {
-  const Reading reading = Read(engine, geometry, tdefPage);
-  if (reading == Reading::NoMap) return;
-  const char16_t* damage = nullptr;
-  if (reading == Reading::Unreadable) {
-    damage = kMapUnreadable;
-  } else if (!AgreesWithOwnerScan(engine, tdefPage)) {
-    damage = kMapNotUsed;
-  }
-  m_readable = damage == nullptr;
-  if (damage) {
-    m_owned.clear();
-    m_listed.clear();
-    engine.m_damageLog.Tell(engine, text::Format(damage, tdefPage));
-  }
 }
 
 // The map is one row of a data page, neither moved nor deleted; rows run from their
@@ -104,19 +70,6 @@ bool OwnedPagesMap::ReadMap(MdbParent& engine, const PageGeometry& geometry, uin
     case jet::kPagedUsageMap: return ReadPagedMap(engine, geometry, row);
     default: return false;
   }
-}
-
-// Access lists a table's live data pages in its map and leaves the pages it freed
-// naming the table, so however few of those pages a map lists, it is sound when
-// each page it lists is a data page naming the table (or blank: the file may have
-// been extended past what was written). A damaged map (a reference zeroed, a first
-// page changed, bits flipped) lists pages of another kind or owner, or none of the
-// pages that name the table; then the owner field alone decides.
-bool OwnedPagesMap::AgreesWithOwnerScan(const MdbParent& engine, int64_t tdefPage) const {
-  const ListedPages listed = TableTheListedPagesName(engine);
-  if (listed.pages > 0) return listed.naming == listed.pages && listed.mostNamed == tdefPage;
-  const std::vector<int>& owners = engine.m_vecPageOwner;
-  return std::find(owners.begin() + std::min<size_t>(1, owners.size()), owners.end(), tdefPage) == owners.end();
 }
 
 OwnedPagesMap::ListedPages OwnedPagesMap::TableTheListedPagesName(const MdbParent& engine) const {

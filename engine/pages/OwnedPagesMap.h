@@ -1,9 +1,8 @@
 #pragma once
 // The pages a table owns, as the owned-pages usage map of its definition lists
 // them. Access does not clear a data page it frees, so the page still names its old
-// table; only this map tells such a stale page from a live one. A map that cannot be
-// read, or does not agree with the pages the scan found, is not used, and the log
-// says so.
+// table; this map tells such a stale page from a live one. What each listed page
+// says of itself is judged with the table's rows (engine/rows/TableLiveRows.h).
 #include <cstdint>
 #include <vector>
 
@@ -14,23 +13,13 @@ class MdbParent;
 
 class OwnedPagesMap {
  public:
-  // Forgets what was read (a new scan, a new file).
-  void Forget();
-  // Whether the map of this definition page was looked for already.
-  bool IsFor(int64_t tdefPage) const { return m_tdefPage == tdefPage; }
-  // Whether the map was read; a map that cannot be read owns nothing and judges nothing.
-  bool IsReadable() const { return m_readable; }
-  bool Owns(int64_t page) const;
-
-  // Reads the map of a definition through the engine's ReadPage (the page buffer
-  // is overwritten), and judges it against the page-owner list; a map that does
-  // not agree is not used, and the log says so. Pages beyond the engine's page
-  // count are not kept.
-  void Load(MdbParent& engine, const PageGeometry& geometry, int64_t tdefPage);
-
   enum class Reading { NoMap, Unreadable, Read };
-  // Reads the map of a definition without judging it or saying anything.
+  // Reads the map of a definition through the engine's ReadPage (the page buffer
+  // is overwritten), without judging it or saying anything. Pages beyond the
+  // engine's page count are not kept.
   Reading Read(MdbParent& engine, const PageGeometry& geometry, int64_t tdefPage);
+  // The pages the map lists, in the order it lists them.
+  const std::vector<uint64_t>& Listed() const { return m_listed; }
 
   // What the pages the map lists say of their table: a sound map lists only data
   // pages naming the page the definition lay on when they were written (blank pages
@@ -49,10 +38,7 @@ class OwnedPagesMap {
   bool ReadInlineMap(ByteView row);
   bool ReadPagedMap(MdbParent& engine, const PageGeometry& geometry, ByteView row);
   void Mark(uint64_t page);
-  bool AgreesWithOwnerScan(const MdbParent& engine, int64_t tdefPage) const;
 
-  int64_t m_tdefPage = -1;
-  bool m_readable = false;
   std::vector<bool> m_owned;      // indexed by page number
   std::vector<uint64_t> m_listed;  // the pages marked, in the order the map lists them
 };

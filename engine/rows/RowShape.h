@@ -24,6 +24,14 @@ struct RowShape {
   size_t tableBytes = 0;        // the variable-offset table with its count (and jump table)
   std::vector<size_t> variableOffsets;  // o(0) .. o(V) from the row start; o(V) ends the data
   bool readable = false;        // the parts above lie inside the row
+
+  // Empty again, keeping the room of the offsets for the next row.
+  void Reset() {
+    std::vector<size_t> offsets = std::move(variableOffsets);
+    offsets.clear();
+    *this = RowShape();
+    variableOffsets = std::move(offsets);
+  }
 };
 
 // One column as the test sees it.
@@ -62,6 +70,8 @@ unsigned MaxRowColumns(uint16_t headerMaxColumns, unsigned columnCount, const st
 // the loaded table has variable-length columns (a Jet 4 row keeps its offset table
 // only then).
 using RowShapeReader = RowShape (*)(ByteView page, const RowSlot& slot, bool variableTable);
+// The same into a shape that is reset first, for readers of many rows.
+using RowShapeFiller = void (*)(ByteView page, const RowSlot& slot, bool variableTable, RowShape& shape);
 
 // Whether a deleted row's bytes form a row of the table the header and the loaded
 // columns describe, its shape read by the generation's reader.

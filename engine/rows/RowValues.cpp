@@ -47,8 +47,9 @@ MdbFieldValue* ReadRowOnPageShared(MdbParent& engine, const PageGeometry& pages,
   const ByteView page(engine.m_pPageBuf, pages.pageSize);
   const RowSlot slot = ReadRowSlot(page, pages, row);
   if (!slot.HoldsRow()) return nullptr;
-  // Rows on a page the table no longer owns are leftovers: they read as deleted.
-  const bool deleted = slot.Deleted() || engine.CurrentPageIsStale();
+  // Rows the table's judgement did not find live read as deleted.
+  const bool deleted = engine.m_ownedPages.ReadsAsDeleted(static_cast<uint32_t>(engine.m_nWalkTdef), engine.m_nCurPage,
+                                                          row, slot);
   if (deleted && slot.Empty()) return nullptr;
   if (deleted && !fits(engine, page, slot)) {
     ++engine.m_nSkippedDeletedRows;

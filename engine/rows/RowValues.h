@@ -17,8 +17,9 @@ using DeletedRowTest = bool (*)(MdbParent& engine, ByteView page, const RowSlot&
 
 // ReadRowOnPage on the current data page: a row number the directory cannot hold
 // is refused before the page is read (a damaged row count can ask for tens of
-// thousands of them); a pointer slot is no row; a deleted row, or any row on a page its table gave up,
-// is recovered only when its bytes pass the test and its values can be a row's
+// thousands of them); a pointer slot is no row; a deleted row, or any row the
+// walked table's judgement did not find live (engine/rows/TableLiveRows.h), is
+// recovered only when its bytes pass the test and its values can be a row's
 // (DeletedRowValuesFit), and then carries the deleted mark. A deleted slot that
 // holds bytes and fails either counts in m_nSkippedDeletedRows.
 MdbFieldValue* ReadRowOnPageShared(MdbParent& engine, const PageGeometry& pages, int row, DeletedRowTest fits);

@@ -405,12 +405,15 @@ TEST_F(DamageSweep, HugeRowOffsetEntries) {
 }
 
 TEST_F(DamageSweep, HugeVariableOffsetTables) {
+  // Such rows cannot be rows of their table and are skipped; the data pages between
+  // the damaged ones are read.
   uint8_t fill = 0x7F;
   for (const fs::path& file : Files(3, 1)) {
     DamagedCopy copy(Intact(file));
     fill ^= 0x80;  // 0xFF and 0x7F by turns
-    for (size_t page : copy.PagesOfType(kDataPage)) copy.FillBelowNullBitmaps(page, fill, 8);
-    Read(file, copy, "variable counts and offsets of every row set to " + std::to_string(fill));
+    const std::vector<size_t> data = copy.PagesOfType(kDataPage);
+    for (size_t i = 0; i < data.size(); i += 2) copy.FillBelowNullBitmaps(data[i], fill, 8);
+    Read(file, copy, "variable counts and offsets of every row of every other data page set to " + std::to_string(fill));
   }
   ExpectValuesReached(10'000);
 }

@@ -79,7 +79,8 @@ TYPED_TEST(RowSlots, AMovedRowIsReadOnceAsALiveRow) {
   constexpr bool kJet4 = TypeParam::kPageSize == 4096;
   SyntheticFile synthetic = TypeParam::File();
   TableLayout table = TableLayout::Of(kJet4, {{u"Id", 4, 4}, {u"Name", 10, 0}});
-  const int tdef = table.tdef.AddTo(synthetic).front();
+  const std::vector<int> definition = table.tdef.SetRowCount(2).AddTo(synthetic);
+  const int tdef = definition.front();
   const RowBuilder& rows = table.rows;
   auto row = [&](uint32_t id, const std::string& name) {
     return rows.Row({RowBuilder::U32(id), Bytes(name.begin(), name.end())});
@@ -90,6 +91,7 @@ TYPED_TEST(RowSlots, AMovedRowIsReadOnceAsALiveRow) {
   rows.SetRowEntry(synthetic, first, 1, static_cast<uint16_t>(rows.RowEntry(synthetic, first, 1) | kPointer));
   rows.SetRowEntry(synthetic, second, 0, static_cast<uint16_t>(rows.RowEntry(synthetic, second, 0) | kMoved));
   rows.SetRowEntry(synthetic, second, 1, static_cast<uint16_t>(rows.RowEntry(synthetic, second, 1) | kDeleted));
+  table.tdef.SetOwnedPagesMap(TdefBuilder::AddInlineMap(synthetic, {first, second})).WriteTo(synthetic, definition);
   OpenedFile<TypeParam> file(synthetic);
   ASSERT_NE(file.Scan(), nullptr);
   auto& engine = file.engine();

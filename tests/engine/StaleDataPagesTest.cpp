@@ -3,24 +3,31 @@
 #include <functional>
 
 #include "tests/engine/ScanFixture.h"
+#include "tests/support/RowBuilder.h"
 
 // Access leaves a freed data page naming its old table; the table's owned-pages map
 // tells such a page apart, and the walk reports it as stale so its rows read as
-// deleted. A map that cannot be read judges nothing, and the log says it was lost.
+// deleted. Without a map that can be read, the rows the definition counts decide:
+// the pages naming the table make them up, and the log says the map was lost.
 namespace {
 
 template <class Generation>
 class StaleDataPages : public ::testing::Test {
  protected:
-  // A table whose definition is at page 1, with data pages 2 (owned) and 3 (freed),
-  // and the map written by `map` (which returns the header field).
-  std::vector<int> Walk(const std::function<uint32_t(SyntheticFile&)>& map) {
+  // A table of one Long Integer column whose definition is at page 1, with data
+  // pages 2 (2 rows, owned) and 3 (3 rows, freed), the definition counting
+  // `rowCount` rows, and the map written by `map` (which returns the header field).
+  std::vector<int> Walk(const std::function<uint32_t(SyntheticFile&)>& map, uint32_t rowCount = 2) {
     SyntheticFile synthetic = Generation::File();
     TdefBuilder tdef = Generation::Tdef();
-    tdef.AddColumn({.name = u"Id"});
+    tdef.AddColumn({.name = u"Id"}).SetRowCount(rowCount);
     std::vector<int> pages = tdef.AddTo(synthetic);
-    TdefBuilder::AddDataPage(synthetic, pages.front(), 2);
-    TdefBuilder::AddDataPage(synthetic, pages.front(), 3);
+    RowBuilder rows = (Generation::kPageSize == 4096 ? RowBuilder::Jet4() : RowBuilder::Jet3()).Fixed(4, 4);
+    for (uint32_t count : {2u, 3u}) {
+      std::vector<RowBuilder::Bytes> page;
+      for (uint32_t r = 0; r < count; ++r) page.push_back(rows.Row({RowBuilder::U32(10 * count + r)}));
+      rows.AddDataPage(synthetic, static_cast<uint32_t>(pages.front()), page);
+    }
     tdef.SetOwnedPagesMap(map(synthetic));
     tdef.WriteTo(synthetic, pages);
     return StalePagesOfWalk(synthetic, pages.front());
@@ -78,7 +85,7 @@ TYPED_TEST(StaleDataPages, MapInALaterRow) {
   EXPECT_EQ(this->Walk(map), std::vector<int>{3});
 }
 
-TYPED_TEST(StaleDataPages, MapsThatCannotBeReadJudgeNothing) {
+TYPED_TEST(StaleDataPages, WithoutAMapTheRowCountDecides) {
   const unsigned pageSize = TypeParam::kPageSize;
   const size_t rowTable = TypeParam::kRowCountOffset + 2;
   struct Case {
@@ -123,13 +130,19 @@ TYPED_TEST(StaleDataPages, MapsThatCannotBeReadJudgeNothing) {
          return TdefBuilder::MapField(TdefBuilder::AddMapPage(f, {row}), 0);
        }},
   };
-  // A definition that names no map has none to judge; one whose map cannot be read
-  // has lost it, and the log says so.
-  const std::vector<std::u16string> unreadable = {u"The usage map of the table at page 1 cannot be read and was not used."};
+  // A definition whose map cannot be read has lost it, and the log says so; the
+  // pages naming the table make up the rows it counts: the freed page's rows too,
+  // when it counts them, or none of them.
+  const std::u16string unreadable = u"Table \"1\": its usage map cannot be read and was not used.";
+  const std::u16string madeUp =
+      u"Table \"1\": 5 rows of pages its usage map does not list were read as live rows, to make up the rows its "
+      u"definition counts.";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_TRUE(this->Walk(c.map).empty());
-    EXPECT_EQ(this->m_notes, std::string(c.what) == "no map" ? std::vector<std::u16string>{} : unreadable);
+    const bool noMap = std::string(c.what) == "no map";
+    EXPECT_TRUE(this->Walk(c.map, 5).empty());
+    EXPECT_EQ(this->m_notes, (noMap ? std::vector<std::u16string>{madeUp} : std::vector<std::u16string>{unreadable, madeUp}));
+    EXPECT_EQ(this->Walk(c.map, 0), (std::vector<int>{2, 3}));
   }
 }
 

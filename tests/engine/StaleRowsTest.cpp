@@ -32,7 +32,7 @@ TYPED_TEST(StaleRows, RowsOfAPageTheTableGaveUpReadAsDeleted) {
   const int freed = rows.AddDataPage(synthetic, table, {rows.Row({RowBuilder::U32(3)})});
   // Row 1 of the owned page is a deleted row.
   rows.MarkDeleted(synthetic, owned, 1);
-  tdef.SetOwnedPagesMap(TdefBuilder::AddInlineMap(synthetic, {owned}));
+  tdef.SetOwnedPagesMap(TdefBuilder::AddInlineMap(synthetic, {owned})).SetRowCount(1);
   tdef.WriteTo(synthetic, this->pages);
 
   OpenedFile<TypeParam> file(synthetic);
@@ -53,8 +53,9 @@ TYPED_TEST(StaleRows, RowsOfAPageTheTableGaveUpReadAsDeleted) {
   EXPECT_EQ(seen, expected);
 }
 
-// What lies on a page the table gave up is recovered only when it is a row of the
-// table; anything else there is passed over and counted.
+// What lies on a data page of the table is recovered only when it is a row of the
+// table, on the pages it owns as on those it gave up; anything else is passed over
+// and counted.
 TYPED_TEST(StaleRows, BytesOnAGivenUpPageThatAreNoRowOfTheTableAreCounted) {
   auto& synthetic = this->synthetic;
   auto& tdef = this->tdef;
@@ -63,7 +64,7 @@ TYPED_TEST(StaleRows, BytesOnAGivenUpPageThatAreNoRowOfTheTableAreCounted) {
   const RowBuilder::Bytes garbage = {0xFF, 0x7F, 0x01, 0x02, 0x03};
   const int owned = rows.AddDataPage(synthetic, table, {rows.Row({RowBuilder::U32(1)}), garbage});
   const int freed = rows.AddDataPage(synthetic, table, {rows.Row({RowBuilder::U32(3)}), garbage});
-  tdef.SetOwnedPagesMap(TdefBuilder::AddInlineMap(synthetic, {owned}));
+  tdef.SetOwnedPagesMap(TdefBuilder::AddInlineMap(synthetic, {owned})).SetRowCount(1);
   tdef.WriteTo(synthetic, this->pages);
 
   OpenedFile<TypeParam> file(synthetic);
@@ -78,8 +79,7 @@ TYPED_TEST(StaleRows, BytesOnAGivenUpPageThatAreNoRowOfTheTableAreCounted) {
       read.emplace_back(engine.m_nCurPage, r);
     }
   }
-  // The live garbage of the owned page is cracked as it is; the freed page's is not.
-  const std::vector<std::pair<int, int>> expected = {{owned, 0}, {owned, 1}, {freed, 0}};
+  const std::vector<std::pair<int, int>> expected = {{owned, 0}, {freed, 0}};
   EXPECT_EQ(read, expected);
-  EXPECT_EQ(engine.m_nSkippedDeletedRows, 1u);
+  EXPECT_EQ(engine.m_nSkippedDeletedRows, 2u);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // What the tests of the new-database writers share: both generations, tables built
-// into a synthetic file (definition, indexes, one data page of rows), the file opened
+// into a synthetic file (definition, indexes, one data page of rows; as Access
+// writes a table, its header counts its live rows and its usage map lists its data
+// pages, whatever pages a test adds), the file opened
 // and listed the way the Open worker lists it, a host with a tree and a log list of
 // its own, recorded progress messages and scripted message boxes.
 #include <gtest/gtest.h>
@@ -85,6 +87,7 @@ class WriterTest : public ::testing::Test {
 
   // Opens the file and lists it: every table listed and loaded with its indexes.
   void Open() {
+    CountAndMapRows();
     m_file = std::make_unique<OpenedFile<Generation>>(m_synthetic);
     ASSERT_NE(m_file->Scan(), nullptr);
     auto& e = engine();
@@ -107,6 +110,28 @@ class WriterTest : public ::testing::Test {
     return engine().SaveToDatabase(m_output.u16string(), tables, lastIndex);
   }
 
+  // Each listed table's live rows counted in its header, its data pages listed in a map.
+  void CountAndMapRows() {
+    if (m_counted) return;
+    m_counted = true;
+    const bool jet4 = Generation::kSourceFormat == 4;
+    const size_t rowTable = Generation::kRowCountOffset + 2;
+    for (const MdbTableEntry& table : m_listed) {
+      std::vector<int> pages;
+      uint32_t live = 0;
+      for (int p = 1; p < m_synthetic.pageCount(); ++p) {
+        const std::vector<uint8_t>& page = m_synthetic.Page(p);
+        const uint32_t owner = page[4] | page[5] << 8 | page[6] << 16 | static_cast<uint32_t>(page[7]) << 24;
+        if (page[0] != jet::kDataPage || owner != static_cast<uint32_t>(table.tdefPage)) continue;
+        pages.push_back(p);
+        const size_t rows = page[Generation::kRowCountOffset] | page[Generation::kRowCountOffset + 1] << 8;
+        for (size_t r = 0; r < rows; ++r) live += (page[rowTable + 2 * r + 1] & 0x40) == 0;  // neither pointer nor deleted
+      }
+      m_synthetic.Put32(table.tdefPage, jet4 ? 16 : 12, live);
+      m_synthetic.Put32(table.tdefPage, jet4 ? 55 : 35, TdefBuilder::AddInlineMap(m_synthetic, pages));
+    }
+  }
+
   typename Generation::Engine& engine() { return m_file->engine(); }
   MdbHost& host() { return m_file->host(); }
   std::vector<std::vector<std::string>> Query(const std::string& sql) { return QueryRows(m_output, sql); }
@@ -122,4 +147,5 @@ class WriterTest : public ::testing::Test {
   RecordingLog m_log;
   ProgressRecorder m_progress;
   ScriptedMessageBoxes m_boxes;
+  bool m_counted = false;
 };

@@ -141,8 +141,31 @@ TYPED_TEST(WriterKeys, ATableWhoseRowsRepeatItsKeyKeepsEveryRowWithoutTheKey) {
   this->SaveAndCheckKeyTakenAway({U32(1), U32(2), U32(2), U32(3)}, false);
 }
 
-TYPED_TEST(WriterKeys, ATableWithANullInItsKeyKeepsEveryRowWithoutTheKey) {
-  this->SaveAndCheckKeyTakenAway({U32(1), std::nullopt, U32(3)}, false);
+// A Null in a column of the primary key is no row Access could hold: the row is not
+// saved as one of the table's, and the table keeps its key.
+TYPED_TEST(WriterKeys, ARowWithANullInThePrimaryKeyIsNotSavedAndTheTableKeepsItsKey) {
+  this->AddCustomersAndOrders({U32(1), std::nullopt, U32(3)});
+  this->Open();
+  ASSERT_TRUE(this->SaveWithRelations());
+  EXPECT_EQ(this->Query("SELECT ID FROM Customers ORDER BY ID"), (Rows{{"1"}, {"3"}}));
+  EXPECT_EQ(this->KeyOf("Customers"), "ID");
+}
+
+// A field a relationship refers to becomes the key; its column can hold Nulls, and
+// a Null there breaks that key: every row is kept, without it.
+TYPED_TEST(WriterKeys, ATableWithANullInAReferencedFieldKeepsEveryRowWithoutTheKey) {
+  this->AddTable(u"Customers", {{u"ID", 4, 4}, {u"Code", 4, 4}}, {{U32(1), U32(100)}, {U32(2), std::nullopt}},
+                 {{u"PrimaryKey", {0}, true}});
+  this->AddTable(u"Orders", {{u"OrderID", 4, 4}, {u"CustID", 4, 4}}, {{U32(10), U32(100)}},
+                 {{u"PrimaryKey", {0}, true}});
+  this->Open();
+  this->CheckRelation(1, RelationText(u"ByCode", u"Orders->Customers", u"CustID->Code"));
+  ASSERT_TRUE(this->SaveWithRelations());
+  EXPECT_EQ(this->Query("SELECT count(*) FROM Customers"), (Rows{{"2"}}));
+  EXPECT_NE(this->KeyOf("Customers"), "Code");
+  const std::u16string said =
+      u"Records of Table \" Customers \" break its primary key ( [Code] ): the table was saved without it ";
+  EXPECT_EQ(std::count(this->m_log.lines.begin(), this->m_log.lines.end(), said), 1);
 }
 
 TYPED_TEST(WriterKeys, ATableWhoseRowsRepeatAReferencedFieldKeepsEveryRowWithoutTheKey) {

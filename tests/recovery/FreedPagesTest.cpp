@@ -14,8 +14,12 @@
 #include "engine/jet3/Jet3Layout.h"
 #include "engine/jet4/Jet4Layout.h"
 #include "platform/core/WideText.h"
+#include "engine/MdbHost.h"
 #include "recovery/HeadlessWorkflow.h"
 #include "tests/support/AccessFileBuilder.h"
+#include "tests/support/EngineFactory.h"
+#include "tests/support/RecoveredRows.h"
+#include "tests/support/RowWalk.h"
 #include "tests/support/SqliteProbe.h"
 #include "tests/support/TempDir.h"
 
@@ -38,6 +42,55 @@ Bytes Days(double days) {
   return RowBuilder::U64(raw);
 }
 
+// The table Orders at `table`, its live pages first, then the pages Access freed;
+// written as a file of the given generation (3 or 4).
+struct FreedPagesFile {
+  int table = 0;
+  std::vector<int> livePages;
+  SyntheticFile synthetic = SyntheticFile::Jet4();
+};
+
+FreedPagesFile BuildFreedPagesFile(int format, const std::filesystem::path& path) {
+  AccessFileBuilder file = AccessFileBuilder::ForFormat(format);
+  const std::vector<TableColumn> columns = {
+      {u"Id", jet::kTypeLong, 4}, {u"Name", jet::kTypeText, 0}, {u"Placed", jet::kTypeDateTime, 8}};
+  std::vector<AccessFileBuilder::Row> live;
+  for (uint32_t id = 1; id <= kLiveRows; ++id) {
+    live.push_back({{RowBuilder::U32(id), file.Text(u"live " + text::Number(id)), Days(40000 + id)}, id == kLiveRows});
+  }
+  FreedPagesFile built;
+  built.table = file.AddTable(columns, {}, live);
+  file.AddCatalogRow({.id = built.table, .name = u"Orders"});
+
+  SyntheticFile& synthetic = file.file();
+  for (int page = 1; page < synthetic.pageCount(); ++page) {
+    const std::vector<uint8_t>& bytes = synthetic.Page(page);
+    if (bytes[0] == jet::kDataPage && bytes[4] == (built.table & 0xFF) && bytes[5] == (built.table >> 8))
+      built.livePages.push_back(page);
+  }
+
+  // The builder's map lists the pages the table's rows were placed on; the freed
+  // pages come after and name the table all the same.
+  const RowBuilder rows = TableLayout::Of(format == 4, columns).rows;
+  const Bytes garbage = {0xFF, 0x7F, 0x01, 0x02, 0x03};
+  for (size_t p = 0; p < kFreedPages; ++p) {
+    std::vector<Bytes> freed;
+    for (uint32_t r = 0; r < kRowsPerPage; ++r) {
+      const uint32_t id = static_cast<uint32_t>(1000 + p * kRowsPerPage + r);
+      switch (r % 4) {
+        case 0: freed.push_back(rows.Row({RowBuilder::U32(id), file.Text(u"old"), Days(30000)})); break;
+        case 1: freed.push_back(rows.Row({RowBuilder::U32(id), file.Text(u"\x03\x11\x7F"), Days(30000)})); break;
+        case 2: freed.push_back(rows.Row({RowBuilder::U32(id), file.Text(u"old"), Days(9.9e15)})); break;
+        default: freed.push_back(garbage); break;
+      }
+    }
+    rows.AddDataPage(synthetic, static_cast<uint32_t>(built.table), freed);
+  }
+  file.Write(path);
+  built.synthetic = file.file();
+  return built;
+}
+
 struct Setting {
   int format;  // 3 Jet 3, 4 Jet 4
   int mode;    // 1 Standard, 2 Advanced
@@ -46,43 +99,9 @@ struct Setting {
 class FreedPages : public ::testing::TestWithParam<Setting> {
  protected:
   void SetUp() override {
-    AccessFileBuilder file = AccessFileBuilder::ForFormat(GetParam().format);
-    const std::vector<TableColumn> columns = {
-        {u"Id", jet::kTypeLong, 4}, {u"Name", jet::kTypeText, 0}, {u"Placed", jet::kTypeDateTime, 8}};
-    std::vector<AccessFileBuilder::Row> live;
-    for (uint32_t id = 1; id <= kLiveRows; ++id) {
-      live.push_back({{RowBuilder::U32(id), file.Text(u"live " + text::Number(id)), Days(40000 + id)},
-                      id == kLiveRows});
-    }
-    m_table = file.AddTable(columns, {}, live);
-    file.AddCatalogRow({.id = m_table, .name = u"Orders"});
-
-    SyntheticFile& synthetic = file.file();
-    std::vector<int> livePages;
-    for (int page = 1; page < synthetic.pageCount(); ++page) {
-      const std::vector<uint8_t>& bytes = synthetic.Page(page);
-      if (bytes[0] == jet::kDataPage && bytes[4] == (m_table & 0xFF) && bytes[5] == (m_table >> 8)) livePages.push_back(page);
-    }
-    ASSERT_EQ(livePages.size(), kLivePages);
-
-    const RowBuilder rows = TableLayout::Of(GetParam().format == 4, columns).rows;
-    const Bytes garbage = {0xFF, 0x7F, 0x01, 0x02, 0x03};
-    for (size_t p = 0; p < kFreedPages; ++p) {
-      std::vector<Bytes> freed;
-      for (uint32_t r = 0; r < kRowsPerPage; ++r) {
-        const uint32_t id = static_cast<uint32_t>(1000 + p * kRowsPerPage + r);
-        switch (r % 4) {
-          case 0: freed.push_back(rows.Row({RowBuilder::U32(id), file.Text(u"old"), Days(30000)})); break;
-          case 1: freed.push_back(rows.Row({RowBuilder::U32(id), file.Text(u"\x03\x11\x7F"), Days(30000)})); break;
-          case 2: freed.push_back(rows.Row({RowBuilder::U32(id), file.Text(u"old"), Days(9.9e15)})); break;
-          default: freed.push_back(garbage); break;
-        }
-      }
-      rows.AddDataPage(synthetic, static_cast<uint32_t>(m_table), freed);
-    }
-    const uint32_t map = TdefBuilder::AddInlineMap(synthetic, livePages);
-    synthetic.Put32(m_table, GetParam().format == 4 ? jet4::kOwnedMapAt : jet3::kOwnedMapAt, map);
-    file.Write(m_dir / "freed.mdb");
+    const FreedPagesFile file = BuildFreedPagesFile(GetParam().format, m_dir / "freed.mdb");
+    ASSERT_EQ(file.livePages.size(), kLivePages);
+    m_table = file.table;
   }
 
   // Opens the file with deleted records shown or not, previews the table and saves
@@ -163,3 +182,86 @@ INSTANTIATE_TEST_SUITE_P(BothGenerationsBothModes, FreedPages,
                            return std::string(info.param.format == 3 ? "Jet3" : "Jet4") +
                                   (info.param.mode == 1 ? "Standard" : "Advanced");
                          });
+
+// Every bit of the table's usage map, and of the owner field of each page it lists,
+// flipped in turn: the live rows read are the table's live rows, every one of them
+// and no other. A flipped map lists a freed page, leaves out a live one, moves every
+// entry or cannot be read; a flipped owner field names another page. The map's
+// sound entries, the row count and the rows' fit keep the table whole.
+namespace {
+
+class FreedPagesBitFlips : public ::testing::TestWithParam<int> {
+ protected:
+  // The live rows of the table in a copy of the file, as Advanced mode reads them.
+  std::vector<std::vector<std::u16string>> LiveRowsOf(const std::vector<uint8_t>& bytes, int table) {
+    const std::filesystem::path path = m_dir / "flipped.mdb";
+    WriteWholeFile(path, bytes);
+    std::unique_ptr<MdbParent> engine = MakeEngineAsAutoDetectDoes(path);
+    MdbHost host;
+    engine->m_pFrame = &host;
+    EXPECT_TRUE(engine->OpenDatabaseFile(path.u16string()));
+    int* list = engine->ScanAllPages();
+    engine->LoadTableDefinition(table);
+    std::vector<std::vector<std::u16string>> rows = LiveRows(*engine, table, FormatExport);
+    engine->FreeBuffer(list);
+    return rows;
+  }
+
+  TempDir m_dir;
+};
+
+// The bytes of the row a map field names: from its offset entry to the row before.
+std::pair<size_t, size_t> MapRowBytes(SyntheticFile& file, uint32_t field) {
+  const int page = static_cast<int>(field >> 8);
+  const unsigned row = field & 0xFF;
+  const std::vector<uint8_t>& bytes = file.Page(page);
+  const size_t rowTable = file.pageSize() == 4096 ? jet4::kFirstRowEntryAt : jet3::kFirstRowEntryAt;
+  auto entry = [&](unsigned r) {
+    return static_cast<size_t>(bytes[rowTable + 2 * r] | (bytes[rowTable + 2 * r + 1] & 0x1F) << 8);
+  };
+  const size_t start = entry(row);
+  const size_t end = row == 0 ? file.pageSize() : entry(row - 1);
+  return {static_cast<size_t>(page) * file.pageSize() + start, static_cast<size_t>(page) * file.pageSize() + end};
+}
+
+}  // namespace
+
+TEST_P(FreedPagesBitFlips, NoLiveRowIsInventedOrLost) {
+  const int format = GetParam();
+  FreedPagesFile file = BuildFreedPagesFile(format, m_dir / "intact.mdb");
+  const std::vector<uint8_t> intact = file.synthetic.Bytes();
+  const std::vector<std::vector<std::u16string>> expected = LiveRowsOf(intact, file.table);
+  ASSERT_EQ(expected.size(), kLiveRows - 1);
+
+  const size_t pageSize = file.synthetic.pageSize();
+  const size_t mapAt = format == 4 ? jet4::kOwnedMapAt : jet3::kOwnedMapAt;
+  const std::vector<uint8_t>& definition = file.synthetic.Page(file.table);
+  const uint32_t field = definition[mapAt] | definition[mapAt + 1] << 8 | definition[mapAt + 2] << 16 |
+                         static_cast<uint32_t>(definition[mapAt + 3]) << 24;
+  std::vector<std::pair<size_t, size_t>> stretches = {MapRowBytes(file.synthetic, field)};
+  for (int page : file.livePages) {
+    const size_t owner = page * pageSize + jet::kPageLinkAt;
+    stretches.push_back({owner, owner + 4});
+  }
+
+  size_t flips = 0, invented = 0, lost = 0;
+  for (const auto& [first, end] : stretches) {
+    for (size_t bit = 8 * first; bit < 8 * end; ++bit, ++flips) {
+      std::vector<uint8_t> flipped = intact;
+      flipped[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
+      const std::vector<std::vector<std::u16string>> found = LiveRowsOf(flipped, file.table);
+      const size_t matches = recovery::ExactMatches(expected, found);
+      invented += found.size() - matches;
+      lost += expected.size() - matches;
+      if (found.size() != matches || expected.size() != matches)
+        ADD_FAILURE() << "byte " << bit / 8 << " bit " << bit % 8 << ": " << found.size() - matches << " invented, "
+                      << expected.size() - matches << " lost";
+    }
+  }
+  EXPECT_GT(flips, 8 * (5 + 2 * 4));
+  EXPECT_EQ(invented, 0u);
+  EXPECT_EQ(lost, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGenerations, FreedPagesBitFlips, ::testing::Values(3, 4),
+                         [](const ::testing::TestParamInfo<int>& info) { return info.param == 3 ? "Jet3" : "Jet4"; });

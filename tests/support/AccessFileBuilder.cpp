@@ -46,7 +46,7 @@ int AccessFileBuilder::PlaceTable(const std::vector<Column>& columns, const std:
   TableLayout table = TableLayout::Of(jet4(), columns, 510, orderKeys);
   for (const Index& index : indexes) table.AddIndex(index.name, index.columns, index.flags);
   TdefBuilder& tdef = table.tdef;
-  tdef.SetRowCount(static_cast<uint32_t>(rows.size()));
+  tdef.SetRowCount(static_cast<uint32_t>(std::count_if(rows.begin(), rows.end(), [](const Row& r) { return !r.deleted; })));
   if (page > 0) {
     tdef.WriteTo(m_file, {page});
   } else {
@@ -64,7 +64,33 @@ void AccessFileBuilder::PlaceRows(const RowBuilder& builder, int page, const std
     bytes.push_back(builder.Row(rows[r].values));
     if (rows[r].deleted) deleted.push_back(r);
   }
-  builder.AddDataPages(m_file, static_cast<uint32_t>(page), bytes, rowsPerPage, deleted);
+  const std::vector<int> pages = builder.AddDataPages(m_file, static_cast<uint32_t>(page), bytes, rowsPerPage, deleted);
+  std::vector<int>& owned = m_dataPages[page];
+  owned.insert(owned.end(), pages.begin(), pages.end());
+}
+
+void AccessFileBuilder::PlaceUsageMaps() {
+  const size_t bitmapBytes = jet4() ? 64 : 128;
+  const size_t mapAt = jet4() ? 55 : 35;
+  std::vector<std::vector<uint8_t>> maps;
+  for (const auto& [table, pages] : m_dataPages) {
+    const int first = pages.empty() ? 0 : *std::min_element(pages.begin(), pages.end());
+    const int last = pages.empty() ? 0 : *std::max_element(pages.begin(), pages.end());
+    maps.push_back(static_cast<size_t>(last - first) < 8 * bitmapBytes
+                       ? TdefBuilder::InlineMapRow(static_cast<uint32_t>(first), pages, bitmapBytes)
+                       : TdefBuilder::PagedMapRow(m_file, pages));
+  }
+  if (maps.empty()) return;
+  // As many maps to a page as fit, behind its row directory.
+  const size_t perPage = (m_file.pageSize() - 64) / (maps.front().size() + 2);
+  auto owner = m_dataPages.begin();
+  for (size_t first = 0; first < maps.size(); first += perPage) {
+    const size_t last = std::min(maps.size(), first + perPage);
+    const int page = TdefBuilder::AddMapPage(m_file, std::vector<std::vector<uint8_t>>(maps.begin() + first, maps.begin() + last));
+    for (size_t row = 0; row < last - first; ++row, ++owner) {
+      m_file.Put32(owner->first, mapAt, TdefBuilder::MapField(page, static_cast<unsigned>(row)));
+    }
+  }
 }
 
 int AccessFileBuilder::AddTable(const std::vector<Column>& columns, const std::vector<Index>& indexes,
@@ -125,6 +151,8 @@ void AccessFileBuilder::Write(const std::filesystem::path& path) {
   queryColumns.resize(std::min(queryColumns.size(), m_queryColumns));
   PlaceTable(queryColumns, {}, {}, kQueriesPage, kRowsPerPage, jet4() ? queryOrder : std::vector<uint16_t>{});
   PlaceRows(full, kQueriesPage, queryRows, kRowsPerPage);
+  const auto liveQueryRows = std::count_if(queryRows.begin(), queryRows.end(), [](const Row& r) { return !r.deleted; });
+  m_file.Put32(kQueriesPage, jet4() ? 16 : 12, static_cast<uint32_t>(liveQueryRows));  // the header's row count
 
   std::vector<Row> relations;
   for (const Relation& r : m_relations) {
@@ -142,5 +170,6 @@ void AccessFileBuilder::Write(const std::filesystem::path& path) {
               {u"szRelationship", kText, 0}},
              {}, relations, kRelationshipsPage);
 
+  PlaceUsageMaps();
   m_file.Write(path);
 }

@@ -2,7 +2,9 @@
 // A small Access file with its catalog, for the tests of the window's jobs and the
 // fuzz target's seeds: MSysObjects at page 2 (Id, ParentId, Name, Type, Flags),
 // MSysQueries at page 4, MSysRelationships at page 5, then user tables with their
-// indexes and rows (a catalog row lists a table only when asked to).
+// indexes and rows (a catalog row lists a table only when asked to). As in a file
+// Access wrote, each definition counts its live rows and names a usage map listing
+// its data pages; the maps go on pages of their own at the end of the file.
 //
 //   AccessFileBuilder file = AccessFileBuilder::Jet4();
 //   int orders = file.AddListedTable(u"Orders", {{u"PrimaryKey", {0}, AccessFileBuilder::kPrimary}});
@@ -14,6 +16,7 @@
 //   file.Write(dir / "file.mdb");
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -96,11 +99,14 @@ class AccessFileBuilder {
                  int page, size_t rowsPerPage = kRowsPerPage, const std::vector<uint16_t>& orderKeys = {});
   // The rows, as the builder lays them out, on data pages of the table at `page`.
   void PlaceRows(const RowBuilder& builder, int page, const std::vector<Row>& rows, size_t rowsPerPage);
+  // Every table's usage map, and each definition's reference to it.
+  void PlaceUsageMaps();
 
   SyntheticFile m_file;
   std::vector<CatalogRow> m_catalog;
   std::vector<QueryRow> m_queryRows;
   std::vector<Relation> m_relations;
+  std::map<int, std::vector<int>> m_dataPages;  // by definition page
   size_t m_queryColumns = 8;
   size_t m_catalogRowsPerPage = kRowsPerPage;
 };
