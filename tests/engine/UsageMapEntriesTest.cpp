@@ -28,8 +28,9 @@ class UsageMapEntries : public ::testing::Test {
     const auto intact = recovery::ReadIntact(dir / "intact.mdb", {table.tdefPage});
     EXPECT_EQ(recovery::IntactRowCount(intact), 80u);
     const auto found = recovery::ReadAdvanced(dir / "damaged.mdb");
-    const auto rows = found.find(table.tdefPage);
-    return {recovery::RecoveredRows(intact, found), rows == found.end() ? 0 : rows->second.size()};
+    const auto rows = std::find_if(found.begin(), found.end(),
+                                   [&](const recovery::ListedTable& listed) { return listed.tdefPage == table.tdefPage; });
+    return {recovery::RecoveredRows(intact, found), rows == found.end() ? 0 : rows->rows.size()};
   }
 
   // The notes of a walk over the table's pages in the damaged bytes.
