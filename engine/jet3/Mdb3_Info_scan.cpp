@@ -2,6 +2,7 @@
 #include "engine/jet3/Jet3Shapes.h"
 #include "engine/jet3/Mdb3_Info.h"
 #include "engine/pages/DataPageWalk.h"
+#include "engine/values/TextDecoding.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ constexpr PageWalkLayout kPageWalk{
 constexpr OwnerSurveyLayout kOwnerSurvey{
     .pages = jet3::kPages,
     .rowShape = Jet3RowShape,
+    .decodeText = DecodeJet3Text,
     .definitionShape = Jet3DefinitionShape,
 };
 
