@@ -1,20 +1,25 @@
 // Which table each data page's rows belong to. The owner field of a data page names
 // the page its table's definition lay on when the page was written; damage (pages
-// put back out of place) can leave a definition of another table there, or none.
-// The judgement, in order:
+// put back out of place, another file inside this one) can leave a definition of
+// another table there, or none. The judgement, in order:
 //
-// 1. Groups. The data pages that name one page as their table form a group: one
+// 1. Another database. A page after page 0 that begins as a file header does starts
+//    another Access database; it reaches to the next such page or to the end of the
+//    file, unless this file's own usage maps list data pages beyond it (there this
+//    file's pages go on). Its pages leave the page-owner list, the definition list
+//    and the census: no later step, walk or listing sees them (OtherDatabases).
+// 2. Groups. The data pages that name one page as their table form a group: one
 //    table's pages, whose rows are read with one definition. Long-value pages and
 //    pages naming no page form none.
-// 2. In place. A group stays with the definition at the page it names when that
+// 3. In place. A group stays with the definition at the page it names when that
 //    definition's usage map is sound and its pages name that page (settled at a
 //    few page reads per table), or, without a map, when the rows of its first,
 //    middle and last page fit that definition, layout and values. When every group
 //    stays, the survey ends here.
-// 3. Evidence. Every other group's pages are read whole and held against every
+// 4. Evidence. Every other group's pages are read whole and held against every
 //    definition no map kept (OwnerEvidence): the row count its header keeps, the
 //    pages its map lists, how its layout and column types fit the rows.
-// 4. Matching. Each group takes the definition its evidence points to most
+// 5. Matching. Each group takes the definition its evidence points to most
 //    strongly. The groups choose in turn: first the evidence that ties a definition
 //    to a group (a row count, a map), then a group that one definition alone fits
 //    before one that others fit as well, then the rest of the evidence; a group
@@ -22,10 +27,10 @@
 //    counts no rows takes no group but the one naming it. When two definitions fit
 //    a group alike, nothing in the file says whose rows they are: the group is read
 //    with the lower page, and the log names both tables as possible owners.
-// 5. Pages that do not fit. A group that moved keeps only the pages whose rows fit
+// 6. Pages that do not fit. A group that moved keeps only the pages whose rows fit
 //    its new definition. A group that no definition fits stays with the page it
 //    names, unless that page's definition took another group: then it is not read.
-// 6. The page-owner list is rewritten, and the log says each move and each loss.
+// 7. The page-owner list is rewritten, and the log says each move and each loss.
 //
 // Then, per table when it is walked: the map judged entry by entry, the owner
 // fields, the stored row count, the rows' checks (see OwnedPagesMap and the row
@@ -110,11 +115,17 @@ struct Choice {
 
 class Survey {
  public:
-  Survey(MdbParent& engine, const OwnerSurveyLayout& layout, std::map<int, int>& definitionOf)
-      : m_engine(engine), m_layout(layout), m_definitions(engine, layout), m_definitionOf(definitionOf) {}
+  Survey(MdbParent& engine, const OwnerSurveyLayout& layout, std::map<int, int>& definitionOf,
+         std::vector<PageRange>& otherDatabases)
+      : m_engine(engine),
+        m_layout(layout),
+        m_definitions(engine, layout),
+        m_definitionOf(definitionOf),
+        m_otherDatabases(otherDatabases) {}
 
   void Run() {
     if (m_engine.m_vecPageOwner.size() < m_engine.m_nPageCount) return;  // the scan was stopped
+    m_otherDatabases = SetApartOtherDatabases(m_engine, m_layout.pages);
     GroupDataPages();
     if (KeepGroupsInPlace() || StopRequested(m_engine)) return;
     WeighEvidence();
@@ -125,7 +136,7 @@ class Survey {
   }
 
  private:
-  // 1. Long-value pages carry a mark in place of an owner.
+  // 2. Long-value pages carry a mark in place of an owner.
   void GroupDataPages() {
     const std::vector<int>& owners = m_engine.m_vecPageOwner;
     PageGroup* group = nullptr;  // of the page before, which often names the same
@@ -141,7 +152,7 @@ class Survey {
     }
   }
 
-  // 2. True when every group stays in place. A group its sound map keeps is taken
+  // 3. True when every group stays in place. A group its sound map keeps is taken
   // out of the matching; one whose sample fits takes part when another did not.
   bool KeepGroupsInPlace() {
     bool all = true;
@@ -171,7 +182,7 @@ class Survey {
     });
   }
 
-  // 3. The definitions left, one shape id for each distinct shape, and the rows of
+  // 4. The definitions left, one shape id for each distinct shape, and the rows of
   // every group left held against each shape once, however many tables share it.
   void WeighEvidence() {
     std::map<std::vector<unsigned>, size_t> shapeIds;
@@ -262,7 +273,7 @@ class Survey {
     return choice;
   }
 
-  // 4. A line of groups, strongest evidence first; each group's place is checked
+  // 5. A line of groups, strongest evidence first; each group's place is checked
   // again when it comes to the front, as definitions were taken meanwhile.
   void MatchGroups() {
     auto behind = [](const Choice& a, const Choice& b) {
@@ -295,7 +306,7 @@ class Survey {
     }
   }
 
-  // 5. Pages that stay with their definition are read with it whatever their rows
+  // 6. Pages that stay with their definition are read with it whatever their rows
   // say; a table that moved takes only the pages its rows fit.
   void FindUnfitPages() {
     for (auto& [named, group] : m_groups) {
@@ -308,7 +319,7 @@ class Survey {
     }
   }
 
-  // 6. Every walk now reads the rows with their own definition.
+  // 7. Every walk now reads the rows with their own definition.
   void RewriteOwners() {
     std::vector<int>& owners = m_engine.m_vecPageOwner;
     DamageLog& log = m_engine.m_damageLog;
@@ -353,6 +364,7 @@ class Survey {
   const OwnerSurveyLayout& m_layout;
   DefinitionPages m_definitions;
   std::map<int, int>& m_definitionOf;
+  std::vector<PageRange>& m_otherDatabases;
   std::map<int, PageGroup> m_groups;            // by the page their data pages name
   std::vector<Candidate> m_candidates;          // the definitions left for the matching, ascending
   std::vector<const DefinitionShape*> m_shapes;  // one of each shape among them, by id
@@ -365,7 +377,7 @@ class Survey {
 
 void PageOwnerSurvey::Run(MdbParent& engine, const OwnerSurveyLayout& layout) {
   Forget();
-  Survey(engine, layout, m_definitionOf).Run();
+  Survey(engine, layout, m_definitionOf, m_otherDatabases).Run();
 }
 
 int PageOwnerSurvey::DefinitionOf(int namedPage) const {
