@@ -10,6 +10,7 @@
 #include "platform/core/WideText.h"
 #include "recovery/HeadlessWorkflow.h"
 #include "tests/support/AccessFileBuilder.h"
+#include "tests/support/Corpus.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -31,6 +32,16 @@ Listed ListedTables(HeadlessWorkflow& workflow) {
   }
   std::sort(listed.names.begin(), listed.names.end());
   return listed;
+}
+
+Listed OpenFile(const std::filesystem::path& path, int mode, std::vector<std::u16string>& log, bool systemTables = false) {
+  RecoveryAppState appState;
+  appState.m_nRecoveryMode = mode;
+  appState.m_bShowSystemTables = systemTables;
+  HeadlessWorkflow workflow(appState);
+  EXPECT_TRUE(workflow.Open(path.u16string(), 0));
+  log = workflow.m_log.lines;
+  return ListedTables(workflow);
 }
 
 class OtherDatabaseListing : public ::testing::TestWithParam<int> {
@@ -55,13 +66,8 @@ class OtherDatabaseListing : public ::testing::TestWithParam<int> {
     return first;
   }
 
-  Listed Open(int mode, std::vector<std::u16string>& log) {
-    RecoveryAppState appState;
-    appState.m_nRecoveryMode = mode;
-    HeadlessWorkflow workflow(appState);
-    EXPECT_TRUE(workflow.Open((m_dir / "both.mdb").u16string(), 0));
-    log = workflow.m_log.lines;
-    return ListedTables(workflow);
+  Listed Open(int mode, std::vector<std::u16string>& log, const std::string& name = "both.mdb") {
+    return OpenFile(m_dir / name, mode, log);
   }
 
   TempDir m_dir;
@@ -87,3 +93,30 @@ TEST_P(OtherDatabaseListing, NeitherModeListsATableOfTheOtherDatabase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, OtherDatabaseListing, ::testing::Values(3, 4));
+
+// Real files of every pair of generations, one appended behind the other: Standard
+// mode lists exactly the tables (system tables too) it lists for the first alone.
+TEST(OtherDatabaseCorpus, AnAppendedRealFileAddsNoTable) {
+  SKIP_WITHOUT_CORPUS();
+  const std::pair<const char*, const char*> pairs[] = {{"V1997/testV1997.mdb", "V2000/testV2000.mdb"},
+                                                       {"V2003/test2V2003.mdb", "V1997/test2V1997.mdb"},
+                                                       {"V2007/testV2007.accdb", "V2010/testV2010.accdb"}};
+  TempDir dir;
+  for (const auto& [first, second] : pairs) {
+    const std::filesystem::path own = CorpusFolder() / first;
+    if (!std::filesystem::exists(own) || !std::filesystem::exists(CorpusFolder() / second)) continue;
+    SCOPED_TRACE(std::string(first) + " + " + second);
+    std::vector<uint8_t> bytes = ReadWholeFile(own);
+    const std::vector<uint8_t> appended = ReadWholeFile(CorpusFolder() / second);
+    bytes.insert(bytes.end(), appended.begin(), appended.end());
+    WriteWholeFile(dir / "both.mdb", bytes);
+
+    std::vector<std::u16string> alone, both;
+    const Listed expected = OpenFile(own, 1, alone, true);
+    ASSERT_GT(expected.names.size(), 5u);
+    EXPECT_EQ(OpenFile(dir / "both.mdb", 1, both, true).names, expected.names);
+    EXPECT_EQ(std::count_if(both.begin(), both.end(),
+                            [](const std::u16string& line) { return line.rfind(u"Another Access database", 0) == 0; }),
+              1);
+  }
+}
