@@ -98,7 +98,8 @@ std::vector<PageRange> SetApartOtherDatabases(MdbParent& engine, const PageGeome
   }
 
   for (const PageRange& range : ranges) {
-    std::fill(owners.begin() + static_cast<ptrdiff_t>(range.first), owners.begin() + static_cast<ptrdiff_t>(range.end), 0);
+    const auto first = owners.begin() + static_cast<ptrdiff_t>(range.first);
+    std::fill(first, first + static_cast<ptrdiff_t>(range.Count()), 0);
     engine.m_pageCensus.SetApart(range.first, range.end);
     engine.m_damageLog.Tell(engine, text::Format(kOtherDatabase, static_cast<int64_t>(range.first),
                                                  static_cast<int64_t>(range.Count())));

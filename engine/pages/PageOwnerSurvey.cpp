@@ -350,8 +350,10 @@ class Survey {
       } else if (movedPages > 0) {
         log.Tell(m_engine, text::Format(kPagesMoved, movedPages, namedPage, definition));
       }
-      if (notRead > 0)
-        log.TellLoss(m_engine, text::Format(kPagesFitNone, notRead, namedPage), lost ? DamageLog::kWholeFile : definition);
+      if (notRead > 0) {
+        const int64_t table = lost ? DamageLog::kWholeFile : definition;
+        log.TellLoss(m_engine, text::Format(kPagesFitNone, notRead, namedPage), table);
+      }
     }
   }
 

@@ -74,7 +74,7 @@ ValueFit ValueFits(const TypedColumn& column, ByteView bytes, TextDecoder decode
 
 }  // namespace
 
-DefinitionShape::ValueFit DefinitionShape::ValuesFit(ByteView row, const RowShape& shape, TextDecoder decodeText) const {
+ValueFit DefinitionShape::ValuesFit(ByteView row, const RowShape& shape, TextDecoder decodeText) const {
   ValueFit fit = ValueFit::Fits;
   for (const TypedColumn& column : m_values) {
     ByteView bytes;

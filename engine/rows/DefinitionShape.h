@@ -28,7 +28,6 @@ struct TypedColumn {
   bool calculated = false;
 };
 
-
 // How a generation turns a Text value's bytes into text.
 using TextDecoder = std::u16string (*)(ByteView value);
 
@@ -41,8 +40,12 @@ class DefinitionShape {
     shape.m_columns = ShapeColumnsOf(loaded, listed);
     for (size_t i = 0; i < listed; ++i) {
       const Descriptor& d = loaded[i].desc;
-      shape.m_values.push_back({.type = d.type, .number = d.columnNumber, .fixed = (d.flags & jet::kFixedLengthColumn) != 0,
-                                .fixedAt = d.fixedOffset, .length = d.length, .varIndex = d.varIndex,
+      shape.m_values.push_back({.type = d.type,
+                                .number = d.columnNumber,
+                                .fixed = (d.flags & jet::kFixedLengthColumn) != 0,
+                                .fixedAt = d.fixedOffset,
+                                .length = d.length,
+                                .varIndex = d.varIndex,
                                 .calculated = IsCalculatedColumn(d)});
     }
     shape.m_maxColumns = MaxRowColumns(header.maxColumns, header.columnCount, shape.m_columns);

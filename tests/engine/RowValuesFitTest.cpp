@@ -34,7 +34,9 @@ struct Jet4Values {
     return DefinitionShape::Of(header, rows.Columns4());
   }
   static constexpr const PageGeometry& kPages = jet4::kPages;
-  static RowShape ShapeOf(ByteView page, const RowSlot& slot, bool variable) { return Jet4RowShape(page, slot, variable); }
+  static RowShape ShapeOf(ByteView page, const RowSlot& slot, bool variable) {
+    return Jet4RowShape(page, slot, variable);
+  }
   static std::u16string Decode(ByteView value) { return DecodeJet4Text(value); }
 };
 
@@ -48,7 +50,9 @@ struct Jet3Values {
     return DefinitionShape::Of(header, rows.Columns3());
   }
   static constexpr const PageGeometry& kPages = jet3::kPages;
-  static RowShape ShapeOf(ByteView page, const RowSlot& slot, bool variable) { return Jet3RowShape(page, slot, variable); }
+  static RowShape ShapeOf(ByteView page, const RowSlot& slot, bool variable) {
+    return Jet3RowShape(page, slot, variable);
+  }
   static std::u16string Decode(ByteView value) { return DecodeJet3Text(value); }
 };
 

@@ -34,7 +34,8 @@ Listed ListedTables(HeadlessWorkflow& workflow) {
   return listed;
 }
 
-Listed OpenFile(const std::filesystem::path& path, int mode, std::vector<std::u16string>& log, bool systemTables = false) {
+Listed OpenFile(const std::filesystem::path& path, int mode, std::vector<std::u16string>& log,
+                bool systemTables = false) {
   RecoveryAppState appState;
   appState.m_nRecoveryMode = mode;
   appState.m_bShowSystemTables = systemTables;
@@ -66,9 +67,7 @@ class OtherDatabaseListing : public ::testing::TestWithParam<int> {
     return first;
   }
 
-  Listed Open(int mode, std::vector<std::u16string>& log, const std::string& name = "both.mdb") {
-    return OpenFile(m_dir / name, mode, log);
-  }
+  Listed Open(int mode, std::vector<std::u16string>& log) { return OpenFile(m_dir / "both.mdb", mode, log); }
 
   TempDir m_dir;
   int m_pages = 0;
