@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/MdbParent.h"
+#include "engine/definitions/ColumnContradictions.h"
 #include "engine/definitions/ColumnList.h"
 #include "engine/definitions/DefinitionChain.h"
 #include "engine/format/JetLayout.h"
@@ -32,11 +33,13 @@ using IndexSectionReader = void (*)(MdbParent& engine, ByteView definition, uint
 // (not necessarily the engine's). Reads the chain through the engine's ReadPage, so
 // the page buffer holds another page afterwards. False when the definition does not
 // load; `buffer` keeps the joined chain, `sectionStart` where its index section
-// begins and `broken` where the chain broke off.
+// begins, `broken` where the chain broke off and `contradictions` the column
+// entries read otherwise than their flags say.
 template <class Header, class Descriptor>
 bool ReadDefinitionColumns(MdbParent& engine, const TableDefinitionLayout& layout, int page, Header& header,
                            std::vector<MdbColumn<Descriptor>>& columns, std::vector<uint8_t>& buffer,
-                           uint64_t& sectionStart, ChainBreak& broken) {
+                           uint64_t& sectionStart, ChainBreak& broken,
+                           std::vector<ColumnContradiction>& contradictions) {
   columns.clear();
   if (page < 0 || static_cast<uint64_t>(page) > engine.m_nPageCount) return false;
   if (!ReadDefinitionChain(engine, layout.pageSize, page, buffer, &broken)) return false;
@@ -46,9 +49,15 @@ bool ReadDefinitionColumns(MdbParent& engine, const TableDefinitionLayout& layou
   const uint64_t descriptorStart = layout.realIndexSlotsAt + layout.realIndexSlotSize * header.realIndexCount;
   const unsigned columnCount = header.columnCount;
   if (columnCount == 0 || descriptorStart > layout.pageSize) return false;
-  return ReadColumnList(definition, descriptorStart, columnCount, engine.m_nFileLength, layout.names, columns,
-                        sectionStart);
+  if (!ReadColumnList(definition, descriptorStart, columnCount, engine.m_nFileLength, layout.names, columns,
+                      sectionStart))
+    return false;
+  contradictions = SettleContradictoryColumns(columns);
+  return true;
 }
+
+// Names in the log each column entry read otherwise than its flags say.
+void TellColumnContradictions(MdbParent& engine, int tdefPage, const std::vector<ColumnContradiction>& found);
 
 // The shape the rows of the definition at `page` take, read without touching the
 // loaded definition; false when it does not load or has no columns.
@@ -59,7 +68,9 @@ bool ReadDefinitionShape(MdbParent& engine, const TableDefinitionLayout& layout,
   std::vector<uint8_t> buffer;
   uint64_t sectionStart = 0;
   ChainBreak broken;
-  if (!ReadDefinitionColumns(engine, layout, page, header, columns, buffer, sectionStart, broken)) return false;
+  std::vector<ColumnContradiction> contradictions;
+  if (!ReadDefinitionColumns(engine, layout, page, header, columns, buffer, sectionStart, broken, contradictions))
+    return false;
   shape = DefinitionShape::Of(header, columns);
   return !shape.Empty();
 }
@@ -74,11 +85,14 @@ bool LoadTableDefinitionShared(MdbParent& engine, const TableDefinitionLayout& l
   std::vector<uint8_t> buffer;
   uint64_t sectionStart = 0;
   ChainBreak broken;
-  if (!ReadDefinitionColumns(engine, layout, page, header, columns, buffer, sectionStart, broken)) return false;
+  std::vector<ColumnContradiction> contradictions;
+  if (!ReadDefinitionColumns(engine, layout, page, header, columns, buffer, sectionStart, broken, contradictions))
+    return false;
   const ByteView definition(buffer.data(), buffer.size());
   // A chain cut short loses what lay behind the cut: with the column names read
   // whole that is the index section, which is read as far as it goes.
   TellDefinitionDamage(engine, page, broken, sectionStart <= definition.size());
+  TellColumnContradictions(engine, page, contradictions);
   if (engine.m_bLoadIndexes) readIndexSection(engine, definition, sectionStart, page);
 
   if (header.columnCount < kSortedColumnLimit) engine.SortColumnsByNumber();

@@ -2,6 +2,7 @@
 #include "engine/jet3/Jet3Shapes.h"
 #include "engine/jet3/Mdb3_Info.h"
 #include "engine/pages/DataPageWalk.h"
+#include "engine/values/TextDecoding.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ constexpr PageWalkLayout kPageWalk{
 constexpr OwnerSurveyLayout kOwnerSurvey{
     .pages = jet3::kPages,
     .rowShape = Jet3RowShape,
+    .decodeText = DecodeJet3Text,
     .definitionShape = Jet3DefinitionShape,
 };
 

@@ -2,6 +2,7 @@
 #include "engine/jet4/Jet4Shapes.h"
 #include "engine/jet4/Mdb_Info.h"
 #include "engine/pages/DataPageWalk.h"
+#include "engine/values/TextDecoding.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ constexpr PageWalkLayout kPageWalk{
 constexpr OwnerSurveyLayout kOwnerSurvey{
     .pages = jet4::kPages,
     .rowShape = Jet4RowShape,
+    .decodeText = DecodeJet4Text,
     .definitionShape = Jet4DefinitionShape,
 };
 

@@ -20,6 +20,8 @@
 namespace {
 
 constexpr size_t kHeaderBytes = 1024;
+// Bytes of a page that show whether it begins as a file header.
+constexpr size_t kHeaderSignatureBytes = 32;
 // The scan tells its position once per page up to this many pages, and once per
 // this fraction of the pages beyond: a progress bar shows no finer step, and a
 // message per page cost more than reading the page.
@@ -88,6 +90,24 @@ bool StartsAsPage(MdbParent& engine, uint64_t p) {
   return page.u8or(jet::kPageMarkAt, 0) == jet::kPageMark && type >= jet::kDataPage && type <= jet::kUsageBitmapPage;
 }
 
+// Whether page p begins as a file header does (its first byte 0, then the signature
+// the engine choice looks for at page 0): another database starts there. A header
+// is stored in clear, so in a file of encoded pages it is looked for as stored.
+bool StartsAsHeaderPage(MdbParent& engine, const PageGeometry& geometry, uint64_t p, ByteView read) {
+  const uint8_t type = read.u8or(jet::kPageTypeAt, 0xFF);
+  if (engine.m_pageCensus.encoding != PageEncoding::Encoded || IsDataOrDefinitionPage(type))
+    return type == 0 && HeaderNamesAccessFile(read);
+  uint8_t stored[kHeaderSignatureBytes] = {};
+  const uint64_t offset = p * geometry.pageSize + static_cast<uint64_t>(engine.m_nPageBase);
+  try {
+    if (engine.m_dbFile.ReadAt(offset, stored, sizeof stored) < sizeof stored) return false;
+  } catch (const CException&) {
+    return false;
+  }
+  const ByteView header(stored, sizeof stored);
+  return header.u8or(jet::kPageTypeAt, 0xFF) == 0 && HeaderNamesAccessFile(header);
+}
+
 // Reads page p and enters it in the page-owner list, the definition list and the
 // census; false when the page cannot be read (it counts as neither data nor
 // definition).
@@ -100,6 +120,7 @@ bool ClassifyPage(MdbParent& engine, const PageGeometry& geometry, uint64_t p, i
     list[engine.m_nTdefCount++] = static_cast<int>(p);
   }
   if (read) engine.m_pageCensus.Record(p, page);
+  if (read && StartsAsHeaderPage(engine, geometry, p, page)) engine.m_pageCensus.RecordHeaderPage(p);
   return read;
 }
 

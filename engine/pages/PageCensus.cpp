@@ -16,8 +16,13 @@ void PageCensus::Start(uint64_t pageCount) {
   encoding = PageEncoding::Undecided;
   m_types.assign(std::min(pageCount, kMostPages) + 1, 0);  // the page at the count may hold the file's last bytes
   m_accessPages = 0;
+  m_headerPages.clear();
   m_finished = false;
   ++m_scans;
+}
+
+void PageCensus::SetApart(uint64_t first, uint64_t end) {
+  for (uint64_t page = first; page < end && page < m_types.size(); ++page) m_types[page] = 0;
 }
 
 void PageCensus::Record(uint64_t page, ByteView bytes) {

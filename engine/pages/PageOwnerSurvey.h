@@ -1,38 +1,28 @@
 #pragma once
-// Which table a data page's rows belong to, when the page names a definition that
-// is not theirs. Pages put back out of place (swapped, or clusters restored in the
-// wrong order by an undelete tool) keep the owner field they had, but the page
-// it names can now hold another table's definition, or none. A row's own bytes
-// (its column count, fixed-length area, variable offsets and null bitmap) say
-// whether it can be a row of a definition: the survey reads the pages of each
-// named definition against it, and gives the pages whose rows cannot be its rows
-// to the definition their rows fit. It rewrites the engine's page-owner list, so
-// every walk reads the rows with their own definition.
-#include <cstdint>
+// Which table the rows of each data page belong to, judged once per file right
+// after the page scan (its steps are written at the top of PageOwnerSurvey.cpp).
+// Pages put back out of place keep the owner field they had, but the page it names
+// can now hold another table's definition, or none; another database can lie inside
+// the file. The survey rewrites the engine's page-owner list (and sets the other
+// databases' pages apart), so every walk reads rows with their own definition.
 #include <map>
+#include <vector>
 
-#include "engine/format/PageGeometry.h"
-#include "engine/rows/DefinitionShape.h"
-#include "engine/rows/RowShape.h"
+#include "engine/pages/OtherDatabases.h"
+#include "engine/pages/OwnerSurveyLayout.h"
 
 class MdbParent;
 
-// What the survey needs of a generation.
-struct OwnerSurveyLayout {
-  PageGeometry pages;
-  RowShapeReader rowShape;
-  bool (*definitionShape)(MdbParent& engine, int page, DefinitionShape& shape);
-};
-
 class PageOwnerSurvey {
  public:
-  // Forgets the moves of the previous file.
-  void Forget() { m_definitionOf.clear(); }
+  // Forgets what was found in the previous file.
+  void Forget() {
+    m_definitionOf.clear();
+    m_otherDatabases.clear();
+  }
 
-  // Runs after a whole scan (nothing when it was stopped). Intact files pay a few
-  // page reads per named definition: its first, middle and last data page are
-  // read against it, and only a table whose sampled pages do not fit is read whole.
-  // Reads pages through the engine's ReadPage; says every move in the log.
+  // Runs after a whole scan (nothing when it was stopped). Reads pages through the
+  // engine's ReadPage; says in the log what it moved and what it set apart.
   void Run(MdbParent& engine, const OwnerSurveyLayout& layout);
 
   // Where the definition of the table whose data pages name `namedPage` lies: the
@@ -43,6 +33,10 @@ class PageOwnerSurvey {
   // went to another definition and none came in its place.
   int NamedPageOf(int definitionPage) const;
 
+  // The other databases found inside the file, in file order.
+  const std::vector<PageRange>& OtherDatabases() const { return m_otherDatabases; }
+
  private:
   std::map<int, int> m_definitionOf;  // named page -> definition page, for moved tables only
+  std::vector<PageRange> m_otherDatabases;
 };

@@ -25,7 +25,11 @@ constexpr uint8_t kText = jet::kTypeText;
 struct TwoTables {
   SyntheticFile file;
   int first = 0, second = 0;
+  size_t rows = 0;
 };
+
+// Doubles this far apart lie beyond the last day of the Access calendar.
+constexpr double kNoDateStep = 1e7;
 
 template <class Generation>
 class MovedPages : public ::testing::Test {
@@ -37,9 +41,11 @@ class MovedPages : public ::testing::Test {
   }
 
   // A table of these columns with `rows` rows, 10 to a page: Long columns count the
-  // rows, Double and Date/Time columns hold 8 bytes made from the row, Text columns
+  // rows, Double columns hold the row times `doubleStep` plus a quarter (by default
+  // no day of the Access calendar), Date/Time columns a day of 2023 and Text columns
   // "Row n".
-  static int AddTable(SyntheticFile& file, const std::vector<TableColumn>& columns, int rows) {
+  static int AddTable(SyntheticFile& file, const std::vector<TableColumn>& columns, int rows,
+                      double doubleStep = kNoDateStep) {
     TableLayout layout = TableLayout::Of(kJet4, columns);
     layout.tdef.SetRowCount(static_cast<uint32_t>(rows));
     const int tdef = layout.tdef.AddTo(file).front();
@@ -51,8 +57,10 @@ class MovedPages : public ::testing::Test {
           values.push_back(Text(u"Row " + text::Number(r)));
         } else if (c.type == kLong) {
           values.push_back(RowBuilder::U32(static_cast<uint32_t>(r)));
+        } else if (c.type == kDate) {
+          values.push_back(RowBuilder::F64(44927.0 + r));
         } else {
-          values.push_back(RowBuilder::Bytes{0, 0, 0, 0, static_cast<uint8_t>(r), 0, 0x40, 0x40});
+          values.push_back(RowBuilder::F64(doubleStep * r + 0.25));
         }
       }
       built.push_back(layout.rows.Row(values));
@@ -61,10 +69,12 @@ class MovedPages : public ::testing::Test {
     return tdef;
   }
 
-  static TwoTables Tables(const std::vector<TableColumn>& first, const std::vector<TableColumn>& second) {
+  static TwoTables Tables(const std::vector<TableColumn>& first, const std::vector<TableColumn>& second,
+                          int secondRows = 25, double doubleStep = kNoDateStep) {
     TwoTables t{Generation::File()};
-    t.first = AddTable(t.file, first, 30);
-    t.second = AddTable(t.file, second, 25);
+    t.first = AddTable(t.file, first, 30, doubleStep);
+    t.second = AddTable(t.file, second, secondRows, doubleStep);
+    t.rows = static_cast<size_t>(30 + secondRows);
     return t;
   }
 
@@ -75,7 +85,7 @@ class MovedPages : public ::testing::Test {
     tables.file.Write(dir / "intact.mdb");
     copy.Write(dir / "moved.mdb");
     const auto intact = recovery::ReadIntact(dir / "intact.mdb", {tables.first, tables.second});
-    EXPECT_EQ(recovery::IntactRowCount(intact), 55u);
+    EXPECT_EQ(recovery::IntactRowCount(intact), tables.rows);
     return recovery::RecoveredRows(intact, recovery::ReadAdvanced(dir / "moved.mdb"),
                                    [&](size_t p) { return copy.PlaceOf(p); });
   }
@@ -84,6 +94,22 @@ class MovedPages : public ::testing::Test {
     OpenedFile<Generation> file(copy.bytes());
     file.Scan();
     return file.engine().m_damageLog.notes();
+  }
+
+  static std::u16string EitherOwner(int pages, int named, int low, int high, int readWith) {
+    return text::Number(pages) + u" data pages name page " + text::Number(named) +
+           u" as their table, and their rows fit the tables defined at pages " + text::Number(low) + u" and " +
+           text::Number(high) + u" alike: either can be their owner. They are read with the one at page " +
+           text::Number(readWith) + u".";
+  }
+
+  // The definition of each table moved onto the first data page of the other, whose
+  // pages took their places.
+  static DamagedCopy DefinitionsOnEachOthersFirstDataPage(const TwoTables& tables) {
+    DamagedCopy copy(tables.file.Bytes());
+    copy.SwapPages(static_cast<size_t>(tables.first), static_cast<size_t>(tables.second) + 1);
+    copy.SwapPages(static_cast<size_t>(tables.second), static_cast<size_t>(tables.first) + 1);
+    return copy;
   }
 
   static std::u16string Moved(int pages, int named, int to) {
@@ -99,6 +125,10 @@ const std::vector<TableColumn> kIdAndName = {{u"Id", kLong, 4}, {u"Name", kText,
 // area is longer than theirs, and it holds more columns than they can.
 const std::vector<TableColumn> kOrderLines = {
     {u"Price", kDouble, 8}, {u"Quantity", kLong, 4}, {u"Note", kText, 0}, {u"Shipped", kDate, 8}};
+// The same layout as each other, other types: rows of one fit the other unless a
+// value rules the type out.
+const std::vector<TableColumn> kReadings = {{u"Id", kLong, 4}, {u"Reading", kDouble, 8}};
+const std::vector<TableColumn> kVisits = {{u"Id", kLong, 4}, {u"Visited", kDate, 8}};
 // Rows of the first table fit it as rows written before its third column was added.
 const std::vector<TableColumn> kIdNameAndMore = {{u"Id", kLong, 4}, {u"Name", kText, 0}, {u"Count", kLong, 4}};
 
@@ -216,4 +246,34 @@ TYPED_TEST(MovedPages, PagesThatFitNoDefinitionAreNotRead) {
   const auto& notes = file.engine().m_damageLog.notes();
   EXPECT_NE(std::find(notes.begin(), notes.end(), notRead), notes.end());
   EXPECT_EQ(file.engine().m_ownerSurvey.DefinitionOf(tables.second), tables.first);
+}
+
+// Two tables of one layout and row count, Doubles and Date/Times: the Doubles are no
+// days of the Access calendar, so only the table they belong to can read them, and
+// the dates go to the other.
+TYPED_TEST(MovedPages, TablesOfOneLayoutAreToldApartByTheirValues) {
+  const TwoTables tables = this->Tables(kReadings, kVisits, 30);
+  const DamagedCopy copy = this->DefinitionsOnEachOthersFirstDataPage(tables);
+
+  EXPECT_EQ(this->RowsBack(tables, copy), 60u);
+  const std::vector<std::u16string> notes = this->ScanNotes(copy);
+  EXPECT_NE(std::find(notes.begin(), notes.end(), this->Moved(3, tables.first, tables.second + 1)), notes.end());
+  EXPECT_NE(std::find(notes.begin(), notes.end(), this->Moved(3, tables.second, tables.first + 1)), notes.end());
+}
+
+// Doubles that are days of the calendar too: nothing in the file tells the two
+// tables' rows apart, and the log names both tables for each group of pages instead
+// of stating a guess.
+TYPED_TEST(MovedPages, WhenNothingTellsTwoDefinitionsApartBothAreNamed) {
+  const TwoTables tables = this->Tables(kReadings, kVisits, 30, 100);
+  const DamagedCopy copy = this->DefinitionsOnEachOthersFirstDataPage(tables);
+  OpenedFile<TypeParam> opened(copy.bytes());
+  opened.Scan();
+  const DamageLog& log = opened.engine().m_damageLog;
+  const int low = tables.first + 1, high = tables.second + 1;
+  const std::vector<std::u16string> expected = {this->EitherOwner(3, tables.first, low, high, low),
+                                                this->EitherOwner(3, tables.second, low, high, high)};
+  EXPECT_EQ(log.notes(), expected);
+  EXPECT_TRUE(log.LostAnyOf({low}));
+  EXPECT_TRUE(log.LostAnyOf({high}));
 }

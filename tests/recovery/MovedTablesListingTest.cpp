@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ namespace {
 
 using AFB = AccessFileBuilder;
 
-constexpr uint8_t kLong = jet::kTypeLong, kDouble = jet::kTypeDouble, kText = jet::kTypeText;
+constexpr uint8_t kLong = jet::kTypeLong, kDouble = jet::kTypeDouble, kDate = jet::kTypeDateTime,
+                  kText = jet::kTypeText;
 
 // The page of the listed table of that name; -1 when it is not listed.
 int ListedPage(HeadlessWorkflow& workflow, const std::u16string& name) {
@@ -37,7 +39,24 @@ std::vector<std::u16string> Cells(HeadlessWorkflow& workflow, int page, const st
   return cells;
 }
 
-class MovedTablesListing : public ::testing::TestWithParam<int> {};
+class MovedTablesListing : public ::testing::TestWithParam<int> {
+ protected:
+  // The copy with the two definitions' pages swapped, opened in Standard mode.
+  void OpenSwapped(const AFB& builderState, int a, int b) {
+    AFB builder = builderState;
+    builder.Write(m_dir / "intact.mdb");
+    DamagedCopy copy(ReadWholeFile(m_dir / "intact.mdb"));
+    copy.SwapPages(static_cast<size_t>(a), static_cast<size_t>(b));
+    copy.Write(m_dir / "moved.mdb");
+    m_appState.m_nRecoveryMode = 1;
+    m_workflow = std::make_unique<HeadlessWorkflow>(m_appState);
+    ASSERT_TRUE(m_workflow->Open((m_dir / "moved.mdb").u16string(), 0));
+  }
+
+  TempDir m_dir;
+  RecoveryAppState m_appState;
+  std::unique_ptr<HeadlessWorkflow> m_workflow;
+};
 
 }  // namespace
 
@@ -77,6 +96,33 @@ TEST_P(MovedTablesListing, EachTableIsListedWithItsOwnDefinitionAndRows) {
                                text::Number(pricesPage) + u": they are read with that definition.";
   const std::vector<std::u16string>& log = workflow.m_log.lines;
   EXPECT_NE(std::find(log.begin(), log.end(), moved), log.end());
+}
+
+// Two tables of one layout, Long Integer and 8 bytes: the readings are Doubles no
+// date can be, so only their own definition reads them, and the visits go to the
+// other, though the page their data pages name now holds the readings' definition.
+TEST_P(MovedTablesListing, TablesOfOneLayoutAreToldApartByTheirValues) {
+  AFB builder = AFB::ForFormat(GetParam());
+  std::vector<AFB::Row> readings, visits;
+  for (uint32_t n = 1; n <= 12; ++n) {
+    readings.push_back({{RowBuilder::U32(n), RowBuilder::F64(1e7 * n + 0.5)}});
+    visits.push_back({{RowBuilder::U32(n), RowBuilder::F64(45000.0 + n)}});
+  }
+  const int readingsPage = builder.AddTable({{u"Id", kLong, 4}, {u"Reading", kDouble, 8}}, {}, readings);
+  const int visitsPage = builder.AddTable({{u"Id", kLong, 4}, {u"Visited", kDate, 8}}, {}, visits);
+  builder.AddCatalogRow({.id = readingsPage, .name = u"Readings"});
+  builder.AddCatalogRow({.id = visitsPage, .name = u"Visits"});
+  OpenSwapped(builder, readingsPage, visitsPage);
+
+  HeadlessWorkflow& workflow = *m_workflow;
+  EXPECT_EQ(ListedPage(workflow, u"Readings"), visitsPage);
+  EXPECT_EQ(ListedPage(workflow, u"Visits"), readingsPage);
+  const std::vector<std::u16string> values = Cells(workflow, visitsPage, u"Readings", 1);
+  ASSERT_EQ(values.size(), 12u);
+  EXPECT_EQ(values.front(), u"10000000.500000");
+  const std::vector<std::u16string> dates = Cells(workflow, readingsPage, u"Visits", 1);
+  ASSERT_EQ(dates.size(), 12u);
+  for (const std::u16string& date : dates) EXPECT_NE(date.find(u"2023"), std::u16string::npos) << text::ToUtf8(date);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, MovedTablesListing, ::testing::Values(3, 4));

@@ -1,0 +1,40 @@
+#pragma once
+// What each table-definition page says of itself, read once and only when asked:
+// the shape of its table's rows, and which page the data pages its usage map lists
+// name as their table.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+
+#include "engine/pages/OwnerSurveyLayout.h"
+#include "engine/rows/DefinitionShape.h"
+
+class MdbParent;
+
+class DefinitionPages {
+ public:
+  DefinitionPages(MdbParent& engine, const OwnerSurveyLayout& layout) : m_engine(engine), m_layout(layout) {}
+
+  // The shape of the definition at a page; null when the page holds none that loads.
+  const DefinitionShape* ShapeAt(int page);
+
+  // What the definition's usage map says. The map lists its table's data pages by
+  // number, and each names the page the definition lay on when it was written;
+  // pages put back out of place can stand where the map lists some of them, so the
+  // page that more of them name than any other is the one the map tells.
+  struct MapSays {
+    int64_t named = -1;  // that page; -1 when the map does not tell one (none, unreadable, a tie)
+    size_t naming = 0;   // listed pages that name it
+    bool sound = false;  // every listed page (blank ones aside) names it
+  };
+  const MapSays& MapAt(int page);
+
+ private:
+  bool IsDefinitionPage(int page) const;
+
+  MdbParent& m_engine;
+  const OwnerSurveyLayout& m_layout;
+  std::map<int, std::optional<DefinitionShape>> m_shapes;
+  std::map<int, MapSays> m_maps;
+};
