@@ -175,17 +175,20 @@ TEST_P(SaveCommand, UncheckedTablesStillLetQueriesBeWritten) {
   EXPECT_TRUE(m_frame->m_vecSelTables.empty());
 }
 
-TEST_P(SaveCommand, ADatabaseThatCannotBeCreatedIsReportedNotCompleted) {
+// A folder that cannot be made ends the save with the system's reason; the log
+// names no folder that was never made, and no job starts.
+TEST_P(SaveCommand, AFolderThatCannotBeMadeIsReportedWithItsCause) {
   AttachShop();
-  // A file name too long for a folder name: neither folder nor database can be made.
+  // A file name too long for a folder name.
   theApp.m_strFilePath = u"/in/" + std::u16string(300, u'a') + u".mdb";
   std::filesystem::create_directory(m_dir / "out");
-  Save(Out());
-  const std::u16string failed =
-      u"The database \"" + Out() + u"/" + std::u16string(300, u'A') + u".MDB/Rep_" + std::u16string(300, u'A') +
-      u".MDB\" could not be created.";
-  EXPECT_EQ(LogLines().back(), failed);
+  m_chooser.AnswerFolder(Out());
+  m_frame->OnCommand(ID_SAVE_RECOVERED);
+  const std::u16string failed = u"Saving failed: the folder \"" + Out() + u"/" + std::u16string(300, u'A') +
+                                u".MDB\" could not be created: File name too long";
+  EXPECT_EQ(LogLines(), Lines{failed});
   EXPECT_EQ(m_boxes.Texts(), Lines{failed});
+  EXPECT_EQ(WorkerThreads::Running(), 0);
   EXPECT_EQ(theApp.IsRunning(), 0);
   EXPECT_EQ(m_frame->m_bSaving, 0);
 }
