@@ -195,7 +195,10 @@ class DeletedRowsTable {
       m_rows.stored = 0;
     }
     if (m_rows.stored > 0) WriterLog(host, text::Format(kDeletedRowsWritten, m_rows.stored, m_tableName, m_name));
-    if (m_rows.refused > 0) WriterLog(host, text::Format(kDeletedRowsNotWritten, m_rows.refused, m_tableName));
+    if (m_rows.refused > 0) {
+      WriterLog(host, text::Format(kDeletedRowsNotWritten, m_rows.refused, m_tableName));
+      host.m_bSaveLeftOut = true;
+    }
   }
 
  private:
@@ -291,8 +294,12 @@ TableRows WriteTableRows(MdbParent& engine, const NewDatabaseLayout& layout, CDa
     WriterLog(host, text::Format(kTableNotOpened, name));
     kept = false;
     outcome.stored = 0;
+    host.m_bSaveLeftOut = true;
   }
-  if (rows.refused > 0) WriterLog(host, text::Format(kRowsSkipped, rows.refused, name));
+  if (rows.refused > 0) {
+    WriterLog(host, text::Format(kRowsSkipped, rows.refused, name));
+    host.m_bSaveLeftOut = true;
+  }
   deletedRows.Finish(host, kept);
   if (engine.m_nSkippedDeletedRows > 0)
     WriterLog(host, text::Format(kDeletedRowsSkipped, engine.m_nSkippedDeletedRows, name));
