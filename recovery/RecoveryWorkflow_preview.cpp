@@ -48,7 +48,9 @@ DWORD RecoveryWorkflow::TablePreviewThreadProc(RecoveryWorkflow* workflow) {
       self.SendLogLine(text::Format(kDeletedRecordsSkipped, skipped, self.m_strSelName));
     }
   } else {
-    self.SendLogLine(text::Format(kDefinitionNotLoaded, self.m_strSelName, self.m_nCurTablePage));
+    MdbParent& engine = *self.m_pEngine;
+    engine.m_damageLog.TellLoss(engine, text::Format(kDefinitionNotLoaded, self.m_strSelName, self.m_nCurTablePage),
+                                self.m_nCurTablePage);
   }
   // 5.
   endJob();

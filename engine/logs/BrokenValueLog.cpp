@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/MdbHost.h"
 #include "engine/MdbParent.h"
 #include "engine/logs/ListedTableName.h"
 #include "platform/core/WideText.h"
@@ -16,9 +15,9 @@ constexpr char16_t kValueGivenUp[] =
     u"Long value of column \" %s \" in Table \" %s \" could not be kept: its %llu bytes were given up ";
 constexpr char16_t kMoreValuesEndEarly[] = u"%llu more long values in Table \" %s \" end early ";
 
-void Log(MdbParent& engine, const std::u16string& line) {
-  MdbHost* host = engine.m_pFrame;
-  if (host && host->m_pLogList) host->m_pLogList->InsertItem(host->m_pLogList->GetItemCount(), line);
+// A value that ends early is a value of the table lost, in part.
+void Log(MdbParent& engine, const std::u16string& line, int64_t table) {
+  engine.m_damageLog.TellLoss(engine, line, table);
 }
 
 }  // namespace
@@ -39,16 +38,18 @@ bool BrokenValueLog::First(MdbParent& engine) {
 
 void BrokenValueLog::Note(MdbParent& engine, int column, uint64_t found, uint64_t length) {
   if (First(engine))
-    Log(engine, text::Format(kValueEndsEarly, engine.GetColumnName(column), ListedTableName(engine, m_table), found, length));
+    Log(engine, text::Format(kValueEndsEarly, engine.GetColumnName(column), ListedTableName(engine, m_table), found, length),
+        m_table);
 }
 
 void BrokenValueLog::NoteGivenUp(MdbParent& engine, int column, uint64_t length) {
   if (First(engine))
-    Log(engine, text::Format(kValueGivenUp, engine.GetColumnName(column), ListedTableName(engine, m_table), length));
+    Log(engine, text::Format(kValueGivenUp, engine.GetColumnName(column), ListedTableName(engine, m_table), length),
+        m_table);
 }
 
 void BrokenValueLog::Flush(MdbParent& engine) {
-  if (m_unsaid > 0) Log(engine, text::Format(kMoreValuesEndEarly, m_unsaid, ListedTableName(engine, m_table)));
+  if (m_unsaid > 0) Log(engine, text::Format(kMoreValuesEndEarly, m_unsaid, ListedTableName(engine, m_table)), m_table);
   m_table = -1;
   m_named = false;
   m_unsaid = 0;

@@ -1,6 +1,7 @@
 // What the workflow's Save cannot write, it says: a query the catalog lists whose
 // definition rows are gone, and the rows of a table whose file was cut short after
-// it was opened (once for the save, though the save walks the table twice).
+// it was opened (once for the save, though the save walks the table twice). Its
+// closing message then says the save finished with losses, never that it completed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,6 +70,8 @@ TEST_P(SaveSaysWhatItLeavesOut, AQueryWithoutItsDefinitionIsNamed) {
   EXPECT_EQ(Count(u"Query \" Lost \" was not saved: its definition was not found in the file "), 1u);
   EXPECT_EQ(Count(u"Query \" Kept \" was not saved: its definition was not found in the file "), 0u);
   EXPECT_EQ(QueryRows(m_output, "SELECT Name FROM MSysQueryDefs"), (Rows{{"Kept"}}));
+  EXPECT_EQ(m_workflow.m_log.lines.back(),
+            u"Saving process finished with losses: see the log for what could not be recovered.");
 }
 
 // The data pages follow the table's definition page; the file now ends after the
@@ -81,5 +84,6 @@ TEST_P(SaveSaysWhatItLeavesOut, RowsOfAFileCutShortAreCounted) {
                   u", while Table \" Numbers \" was read: 5 of its pages could not be read."),
             1u);
   EXPECT_EQ(QueryRows(m_output, "SELECT count(*), min(Id), max(Id) FROM Numbers"), (Rows{{"50", "1", "50"}}));
-  EXPECT_EQ(m_workflow.m_log.lines.back(), u"Saving process completed.");
+  EXPECT_EQ(m_workflow.m_log.lines.back(),
+            u"Saving process finished with losses: see the log for what could not be recovered.");
 }
