@@ -301,7 +301,8 @@ TableRows WriteTableRows(MdbParent& engine, const NewDatabaseLayout& layout, CDa
     host.m_bSaveLeftOut = true;
   }
   deletedRows.Finish(host, kept);
-  if (engine.m_nSkippedDeletedRows > 0)
+  // Deleted rows are looked at only when they were asked for.
+  if (engine.m_nSkippedDeletedRows > 0 && host.m_bShowDeleted != 0)
     WriterLog(host, text::Format(kDeletedRowsSkipped, engine.m_nSkippedDeletedRows, name));
   if (layout.endsTableWithRange)
     WriterProgress(engine, WM_PROGRESS_RANGE, 0, total + 1);
