@@ -17,6 +17,7 @@ constexpr char16_t kSavingWithLosses[] = u"Saving process finished with losses: 
 // The writer's log says what a stop left out.
 constexpr char16_t kSavingStopped[] = u"Saving process stopped.";
 constexpr char16_t kDatabaseNotCreated[] = u"The database \"%s\" could not be created.";
+constexpr int kAdvancedMode = 2;
 // A query the catalog lists whose MSysQueries rows are gone has no SQL to save.
 constexpr char16_t kQueryDefinitionLost[] = u"Query \" %s \" was not saved: its definition was not found in the file ";
 
@@ -56,6 +57,16 @@ DWORD RecoveryWorkflow::SaveThreadProc(RecoveryWorkflow* workflow) {
       self.m_vecSelTables.push_back(self.m_vecTables[listed->second]);
       ++tableCount;
     });
+
+    // Every saved table gets its keys and indexes: Standard mode's listing loads
+    // those of the first catalog entries only.
+    if (self.m_appState.m_nRecoveryMode != kAdvancedMode && self.m_pEngine) {
+      MdbParent& engine = *self.m_pEngine;
+      engine.m_bLoadIndexes = 1;
+      for (const MdbTableEntry& table : self.m_vecSelTables)
+        if (self.m_mapTdefPages.insert(table.tdefPage).second) engine.LoadTableDefinition(table.tdefPage);
+      engine.m_bLoadIndexes = 0;
+    }
 
     // 3. The checked queries with their rebuilt SQL.
     if (self.m_hQueriesRoot) {
