@@ -33,6 +33,8 @@ constexpr char16_t kStoppedObjects[] = u"Saving stopped: %d queries and %d relat
 // A table whose definition does not load has no columns to create.
 constexpr char16_t kDefinitionNotLoaded[] =
     u"Table \" %s \" was not saved: its definition at page %d could not be read ";
+// A column whose name the new database cannot take gets a replacement, said here.
+constexpr char16_t kColumnRenamed[] = u"Column \" %s \" of Table \" %s \" was saved as \" %s \" ";
 constexpr char16_t kTableRefused[] = u"Table \" %s \" was not saved: the new database refused to create it ";
 // A new database that cannot be made or written ends the save; the log says what it holds.
 constexpr char16_t kSaveFailed[] = u"Saving failed: the database \"%s\" could not be written: %s";
@@ -87,6 +89,14 @@ bool CreateDatabase(MdbParent& engine, const NewDatabaseLayout& layout, MdbHost&
   return false;
 }
 
+// The loaded columns whose names were replaced, with the fields they were created as.
+std::vector<WrittenTable::RenamedColumn> RenamedColumns(MdbParent& engine) {
+  std::vector<WrittenTable::RenamedColumn> renamed;
+  for (size_t c = 0; c < engine.ReadableColumnCount(); ++c)
+    if (!engine.ReplacedColumnName(c).empty()) renamed.push_back({engine.ReplacedColumnName(c), WrittenFieldName(engine, c)});
+  return renamed;
+}
+
 void LogStoppedSave(MdbHost& host, const SaveLedger& ledger) {
   if (ledger.TablesChecked() > 0)
     WriterLog(host, text::Format(kStoppedTables, ledger.TablesWithEveryRow(), ledger.TablesChecked()));
@@ -125,7 +135,9 @@ bool WriteTables(MdbParent& engine, const NewDatabaseLayout& layout, CDaoDatabas
       continue;
     }
     ledger.TableCreated(name);
-    WrittenTable& table = written.Add({entry.tdefPage, entry.name, name});
+    WrittenTable& table = written.Add({entry.tdefPage, entry.name, name, {}, RenamedColumns(engine)});
+    for (const WrittenTable::RenamedColumn& column : table.renamedColumns)
+      WriterLog(host, text::Format(kColumnRenamed, column.given, name, column.field));
     if (layout.stopsBeforeRecordset && host.m_bStop) {
       WriterLog(host, text::Format(kStoppedTableEmpty, name));
       ledger.TableRowsKept(false);

@@ -156,13 +156,18 @@ void WriteRelationships(MdbParent& engine, CDaoDatabase& db, const CheckedObject
   for (const CheckedObjects::Relationship& relation : objects.relationships) {
     if (host.m_bStop) break;
     if (relation.readable) {
-      // Like indexes, relations follow their tables to the names they were written under.
+      // Like indexes, relations follow their tables to the names they were written
+      // under, and their columns to the fields they were created as.
       const std::u16string& table = written.WrittenName(relation.table);
       const std::u16string& referencedTable = written.WrittenName(relation.referencedTable);
-      TryAddPrimaryKey(db, written, referencedTable, BracketName(relation.referencedField));
+      const WrittenTable* referencing = written.FindWritten(table);
+      const WrittenTable* referenced = written.FindWritten(referencedTable);
+      const std::u16string& field = referencing ? referencing->FieldFor(relation.field) : relation.field;
+      const std::u16string& referencedField =
+          referenced ? referenced->FieldFor(relation.referencedField) : relation.referencedField;
+      TryAddPrimaryKey(db, written, referencedTable, BracketName(referencedField));
       try {
-        db.CreateRelation(relation.name, referencedTable, table, relation.record->attributes,
-                          relation.referencedField, relation.field);
+        db.CreateRelation(relation.name, referencedTable, table, relation.record->attributes, referencedField, field);
       } catch (const CException& e) {
         if (IsStorageFailure(e)) throw;
       }
@@ -243,6 +248,15 @@ CheckedObjects ReadCheckedObjects(MdbParent& engine) {
 
 namespace {
 
+// The loaded table's field for a column named as the file names it (in a
+// relationship): its replacement when its own name could not be kept.
+std::u16string LoadedFieldFor(MdbParent& engine, const std::u16string& column) {
+  for (size_t c = 0; c < engine.ReadableColumnCount(); ++c)
+    if (!engine.ReplacedColumnName(c).empty() && SameName(engine.ReplacedColumnName(c), column))
+      return WrittenFieldName(engine, c);
+  return column;
+}
+
 // The index step's key: the first primary index whose CREATE INDEX would succeed (its
 // name new to the table, its columns the table's), when no table written earlier
 // shares the definition and so takes its indexes.
@@ -283,10 +297,11 @@ PlannedKey PlanPrimaryKey(MdbParent& engine, const CheckedObjects& objects, cons
     const std::u16string& target = relation.referencedTable == entry.name && firstListed
                                        ? writtenName
                                        : written.WrittenName(relation.referencedTable);
-    if (!SameName(target, writtenName) || !NamesFields(engine, {relation.referencedField})) continue;
+    const std::u16string field = LoadedFieldFor(engine, relation.referencedField);
+    if (!SameName(target, writtenName) || !NamesFields(engine, {field})) continue;
     // Over the primary index's own column the key takes the index's name, so that the
     // index step finds the index already there as the key.
-    const std::u16string columns = BracketName(relation.referencedField);
+    const std::u16string columns = BracketName(field);
     return {SameName(fromIndex.columns, columns) ? fromIndex.name : u"PrimaryKey", columns};
   }
   return fromIndex;
