@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/CrackedRow.h"
 #include "engine/MdbHost.h"
 #include "engine/MdbParent.h"
 #include "engine/format/JetLayout.h"
@@ -89,6 +90,33 @@ bool CreateDatabase(MdbParent& engine, const NewDatabaseLayout& layout, MdbHost&
   return false;
 }
 
+// A calculated column whose result is a decimal is declared with the largest scale
+// its values carry, as its descriptor gives none: one more walk over the rows, for
+// a table that has such a column.
+void LearnResultScales(MdbParent& engine, const NewDatabaseLayout& layout, int page) {
+  if (!layout.calculatedDecimalScale) return;
+  std::vector<size_t> columns;
+  for (size_t c = 0; c < engine.ReadableColumnCount(); ++c)
+    if (layout.calculatedDecimalScale(engine, c)) columns.push_back(c);
+  if (columns.empty()) return;
+  constexpr size_t kLargestScale = 28;
+  std::vector<size_t> scales(columns.size(), 0);
+  for (int64_t ordinal = 1; engine.SeekDataPage(page, ordinal); ++ordinal) {
+    for (int r = 0; r < engine.m_nPageRows; ++r) {
+      const CrackedRow row = CrackedRow::Read(engine, r);
+      if (!row) continue;
+      for (size_t i = 0; i < columns.size(); ++i) {
+        const std::u16string text =
+            engine.FormatFieldValue(static_cast<unsigned>(columns[i]), row.values(), engine.m_nCurPage, FormatInsert);
+        const size_t point = text.find(u'.');
+        if (point != std::u16string::npos) scales[i] = std::max(scales[i], std::min(text.size() - point - 1, kLargestScale));
+      }
+    }
+  }
+  for (size_t i = 0; i < columns.size(); ++i)
+    *layout.calculatedDecimalScale(engine, columns[i]) = static_cast<uint8_t>(scales[i]);
+}
+
 // The loaded columns whose names were replaced, with the fields they were created as.
 std::vector<WrittenTable::RenamedColumn> RenamedColumns(MdbParent& engine) {
   std::vector<WrittenTable::RenamedColumn> renamed;
@@ -124,6 +152,7 @@ bool WriteTables(MdbParent& engine, const NewDatabaseLayout& layout, CDaoDatabas
       ledger.TableSkipped();
       continue;
     }
+    LearnResultScales(engine, layout, entry.tdefPage);
     PlannedKey key;
     const TableCreation made = CreateTableShared(engine, db, name, {objects, written, entry}, key);
     if (made != TableCreation::Created) {
