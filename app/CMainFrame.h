@@ -154,6 +154,8 @@ class CMainFrame : public wxFrame, public RecoveryWorkflow, public MessageTarget
   // Set once Close was answered Yes; the timer waits for the last worker to end.
   bool m_bClosing = false;
   std::unique_ptr<wxTimer> m_pCloseTimer;
-  // The folder the last Save was asked to write into.
+  // The folder the last Save was asked to write into; the last one it could not
+  // write into, where the chooser does not open again.
   std::u16string m_strLastSaveFolder;
+  std::u16string m_strFailedSaveFolder;
 };

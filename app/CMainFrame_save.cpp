@@ -20,6 +20,7 @@ constexpr char16_t kChooseFolderTitle[] = u"Select location to select file(s).";
 constexpr char16_t kInvalidFolder[] = u"Please select valid folder path.";
 constexpr char16_t kNothingToSave[] = u"Nothing was recovered from the selected file, so there is nothing to save.";
 constexpr char16_t kFolderSelected[] = u"Path selected for saving tables data: ";
+constexpr char16_t kFolderNotCreated[] = u"Saving failed: the folder \"%s\" could not be created: %s";
 constexpr char16_t kOutputPrefix[] = u"Rep_";
 // The folder chooser's path buffer, its terminating null included.
 constexpr size_t kFolderPathChars = 520;
@@ -58,7 +59,7 @@ std::u16string CHarlowinApp::GetUpperFileName(std::u16string path) {
 
 std::u16string CMainFrame::FolderChooserStart() const {
   for (const std::u16string& folder : {m_strLastSaveFolder, FolderOf(theApp.m_strFilePath)}) {
-    if (IsFolder(folder)) return folder;
+    if (IsFolder(folder) && folder != m_strFailedSaveFolder) return folder;
   }
   return u"";
 }
@@ -94,14 +95,8 @@ void CMainFrame::OnSaveRecovered() {
     return;
   }
 
-  m_strLastSaveFolder = folder;
-
-  // 5.
-  m_bSaving = 1;
-  theApp.SetRunning(1);
-  m_bStop = 0;
-
   // 6. and 7. The first name not taken: the file name, then 0, 1, ... in front of it.
+  const std::u16string chosen = folder;
   AppendSeparator(folder);
   const std::u16string name = theApp.GetUpperFileName(theApp.m_strFilePath);
   std::u16string outputFolder = folder + name;
@@ -109,10 +104,25 @@ void CMainFrame::OnSaveRecovered() {
     outputFolder = text::Format(u"%s%d%s", folder, counter, name);
   }
 
-  // 8. A folder that cannot be made makes the writer fail, which is reported.
-  std::error_code ignored;
-  std::filesystem::create_directory(FsPath(outputFolder), ignored);
+  // 8. A folder that cannot be made (read-only, a name too long) ends the save here,
+  // with the system's reason; the next chooser does not open where it failed.
+  std::error_code failure;
+  std::filesystem::create_directory(FsPath(outputFolder), failure);
+  if (failure) {
+    const std::u16string failed = text::Format(kFolderNotCreated, outputFolder, text::FromUtf8(failure.message()));
+    SendLogLine(failed);
+    MessageBoxW(m_hWnd, failed, kProductTitle, MB_OK | MB_ICONINFORMATION);
+    m_strFailedSaveFolder = chosen;
+    return;
+  }
   AppendSeparator(outputFolder);
+  m_strLastSaveFolder = chosen;
+  m_strFailedSaveFolder.clear();
+
+  // 5. Set once the folder is there: the job starts now.
+  m_bSaving = 1;
+  theApp.SetRunning(1);
+  m_bStop = 0;
 
   // 9. to 12.
   SendLogLine(kFolderSelected + outputFolder);

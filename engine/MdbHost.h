@@ -31,4 +31,8 @@ class MdbHost {
   // I/O error): the message that names the cause and the database. Empty after a
   // save without such a failure.
   std::u16string m_strSaveFailure;
+  // Set by the writer when the new database took every write but something checked
+  // is not in it whole: a table or rows it refused, a definition that did not load,
+  // a query it could not store.
+  bool m_bSaveLeftOut = false;
 };

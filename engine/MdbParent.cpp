@@ -38,3 +38,7 @@ const std::u16string& MdbParent::LoadedColumnName(size_t column) const {
 std::u16string& MdbParent::LoadedColumnName(size_t column) {
   return LoadsJet3() ? m_vecColumns3[column].name.name : m_vecColumns4[column].name.name;
 }
+
+const std::u16string& MdbParent::ReplacedColumnName(size_t column) const {
+  return LoadsJet3() ? m_vecColumns3[column].name.replaced : m_vecColumns4[column].name.replaced;
+}

@@ -118,6 +118,9 @@ class MdbParent {
   // column < LoadedColumnCount().
   const std::u16string& LoadedColumnName(size_t column) const;
   std::u16string& LoadedColumnName(size_t column);
+  // The name the definition gives a loaded column that got a replacement; empty
+  // when the column keeps its own.
+  const std::u16string& ReplacedColumnName(size_t column) const;
 
   // Engine state, in declaration order. The main frame reads and writes some of it
   // directly (the definition row and column counts, the back pointer, the key...).

@@ -5,6 +5,7 @@
 namespace {
 
 constexpr char16_t kSavingCompleted[] = u"Saving process completed.";
+constexpr char16_t kSavingWithLosses[] = u"Saving process finished with losses: see the log for what could not be recovered.";
 
 }  // namespace
 
@@ -48,5 +49,6 @@ bool HeadlessWorkflow::Save(const std::u16string& outputPath) {
   m_strOutputPath = outputPath;
   const size_t told = m_messages.size();
   SaveThreadProc(this);
-  return m_messages.size() > told && m_messages.back() == kSavingCompleted;
+  return m_messages.size() > told &&
+         (m_messages.back() == kSavingCompleted || m_messages.back() == kSavingWithLosses);
 }

@@ -22,7 +22,7 @@ class HeadlessWorkflow : public RecoveryWorkflow {
   // A click on a table item: the preview worker for its page.
   void PreviewTable(int page, const std::u16string& name);
   // The Save command once it has named the new database, and the save worker; true
-  // when the save completed.
+  // when the save ran to its end: completed, or finished with losses the log names.
   bool Save(const std::u16string& outputPath);
 
   void SendLogLine(const std::u16string& line) override { m_log.lines.push_back(line); }

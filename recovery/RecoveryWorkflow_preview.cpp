@@ -15,6 +15,8 @@ constexpr char16_t kDeletedRecordMark[] = u"Deleted Record";
 constexpr char16_t kDeletedRecordsSkipped[] = u"%llu deleted records of Table \" %s \" were not readable and were skipped ";
 constexpr char16_t kDefinitionNotLoaded[] =
     u"Table \" %s \" cannot be shown: its definition at page %d could not be read ";
+// A stopped preview's count is not the table's.
+constexpr char16_t kPreviewStopped[] = u"The preview of Table \" %s \" was stopped after %d records ";
 
 // A deleted row whose every cell reads like this is not shown.
 bool IsEmptyCell(const std::u16string& text) { return text.empty() || text == u" " || text == u"False"; }
@@ -43,20 +45,26 @@ DWORD RecoveryWorkflow::TablePreviewThreadProc(RecoveryWorkflow* workflow) {
     self.InsertRecordColumns();
     self.m_pEngine->m_nSkippedDeletedRows = 0;
     self.FillRecordList();
-    // Deleted rows whose bytes are no row of the table are passed over; say how many.
-    if (const uint64_t skipped = self.m_pEngine->m_nSkippedDeletedRows) {
+    // Deleted rows whose bytes are no row of the table are passed over; say how many
+    // when deleted rows were asked for.
+    const uint64_t skipped = self.m_pEngine->m_nSkippedDeletedRows;
+    if (skipped > 0 && self.m_appState.m_bShowDeletedRecords) {
       self.SendLogLine(text::Format(kDeletedRecordsSkipped, skipped, self.m_strSelName));
     }
   } else {
-    self.SendLogLine(text::Format(kDefinitionNotLoaded, self.m_strSelName, self.m_nCurTablePage));
+    MdbParent& engine = *self.m_pEngine;
+    engine.m_damageLog.TellLoss(engine, text::Format(kDefinitionNotLoaded, self.m_strSelName, self.m_nCurTablePage),
+                                self.m_nCurTablePage);
   }
   // 5.
+  const bool stopped = self.m_bStop != 0;
   endJob();
 
   // 6. and 7.
   const int shown = self.m_pRecordList ? self.m_pRecordList->GetItemCount() : 0;
   if (shown > 0) self.SendCaptionText(text::Format(u"%s [%d]", self.m_strSelName, shown));
   self.SendLogLine(text::Format(u"%s[%d]%s", self.m_strSelName, shown, u" records found."));
+  if (stopped) self.SendLogLine(text::Format(kPreviewStopped, self.m_strSelName, shown));
   return 1;
 }
 

@@ -61,15 +61,16 @@ bool ReadColumnList(ByteView definition, size_t start, unsigned count, uint64_t 
     const bool lengthRead = ReadNameLength(definition, entry, format.lengthBytes, length);
     entriesBefore += format.lengthBytes + (lengthRead ? length : 0);
 
-    std::u16string name;
+    std::u16string name, given;
     ByteView bytes = lengthRead ? definition.sub(entry + format.lengthBytes, length) : ByteView();
     if (length >= 1 && length <= format.longestName && !bytes.empty()) {
-      std::u16string cleaned = FilterNonAsciiNameShared(StripInvalidNameCharsShared(format.decode(bytes)), length);
-      name = text::Trim(cleaned);
+      given = StripInvalidNameCharsShared(format.decode(bytes));
+      name = text::Trim(FilterNonAsciiNameShared(given, length));
     }
     if (name.empty()) {
       column.name.name = ReplacementColumnName(position);
       column.name.storedLength = static_cast<uint16_t>(column.name.name.size());
+      column.name.replaced = text::Trim(given);
     } else {
       column.name.name = std::move(name);
       column.name.storedLength = static_cast<uint16_t>(length);

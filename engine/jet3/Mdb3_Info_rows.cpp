@@ -192,7 +192,11 @@ MdbFieldValue* Mdb3_Info::CrackRow(int64_t rowStart, int64_t rowEnd) {
     uint8_t nextByte = endOfData;
     if (k != variableCount && !PageByte(page, entryAt - k, nextByte)) continue;
     int64_t length = static_cast<int64_t>(nextByte) - cur;
-    if (length == 0) continue;
+    // A value of no bytes keeps its place: an empty text, which is no Null.
+    if (length == 0) {
+      value.offset = static_cast<int32_t>(base + cur);
+      continue;
+    }
     while (length < 0) length += kJumpSpan;
     const int64_t offset = base + cur;
     value.offset = static_cast<int32_t>(offset);

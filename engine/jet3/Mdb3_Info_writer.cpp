@@ -11,6 +11,7 @@ const NewDatabaseLayout kJet3Writer{
     .endsTableWithRange = true,
     .enablesTreeFirst = true,
     .decimalDigits = nullptr,
+    .calculatedDecimalScale = nullptr,
 };
 
 }  // namespace

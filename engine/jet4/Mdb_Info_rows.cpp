@@ -135,9 +135,14 @@ MdbFieldValue* Mdb_Info::CrackRow(int64_t rowStart, int64_t rowEnd) {
     uint16_t first = 0, next = 0;
     if (nextAt < 0 || firstAt > kPage - 2 || !page.u16(firstAt, first) || !page.u16(nextAt, next)) continue;
     const int32_t length = static_cast<int32_t>(next) - static_cast<int32_t>(first);
+    if (length < 0 || length >= kPage) {
+      value.length = 0;
+      continue;
+    }
     const uint64_t offset = start + first;
+    // A value of no bytes keeps its place: an empty text, which is no Null.
     value.offset = static_cast<int32_t>(offset);
-    if (length <= 0 || length >= kPage) {
+    if (length == 0) {
       value.length = 0;
       continue;
     }

@@ -17,6 +17,11 @@ const NewDatabaseLayout kJet4Writer{
           scale = desc.scale;
           return engine.ColumnType(c) == jet::kTypeNumeric;
         },
+    .calculatedDecimalScale = [](MdbParent& engine, size_t c) -> uint8_t* {
+      Jet4ColumnDescriptor& desc = engine.m_vecColumns4[c].desc;
+      const bool calculated = (desc.flags2 & jet4::kCalculatedColumnBits) == jet4::kCalculatedColumnBits;
+      return calculated && engine.ColumnType(c) == jet::kTypeNumeric ? &desc.scale : nullptr;
+    },
 };
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/MdbHost.h"
 #include "engine/MdbParent.h"
 #include "engine/logs/ListedTableName.h"
 #include "platform/core/WideText.h"
@@ -19,9 +18,9 @@ constexpr char16_t kValuesFoundAgain[] =
     u"%llu long values in Table \" %s \" lay on long-value pages moved from where their rows name them: "
     u"they were found again whole ";
 
-void Log(MdbParent& engine, const std::u16string& line) {
-  MdbHost* host = engine.m_pFrame;
-  if (host && host->m_pLogList) host->m_pLogList->InsertItem(host->m_pLogList->GetItemCount(), line);
+// A value that ends early is a value of the table lost, in part.
+void Log(MdbParent& engine, const std::u16string& line, int64_t table) {
+  engine.m_damageLog.TellLoss(engine, line, table);
 }
 
 }  // namespace
@@ -45,12 +44,14 @@ bool BrokenValueLog::First(MdbParent& engine) {
 
 void BrokenValueLog::Note(MdbParent& engine, int column, uint64_t found, uint64_t length) {
   if (First(engine))
-    Log(engine, text::Format(kValueEndsEarly, engine.GetColumnName(column), ListedTableName(engine, m_table), found, length));
+    Log(engine, text::Format(kValueEndsEarly, engine.GetColumnName(column), ListedTableName(engine, m_table), found, length),
+        m_table);
 }
 
 void BrokenValueLog::NoteGivenUp(MdbParent& engine, int column, uint64_t length) {
   if (First(engine))
-    Log(engine, text::Format(kValueGivenUp, engine.GetColumnName(column), ListedTableName(engine, m_table), length));
+    Log(engine, text::Format(kValueGivenUp, engine.GetColumnName(column), ListedTableName(engine, m_table), length),
+        m_table);
 }
 
 void BrokenValueLog::NoteFoundAgain(MdbParent& engine) {
@@ -60,8 +61,10 @@ void BrokenValueLog::NoteFoundAgain(MdbParent& engine) {
 }
 
 void BrokenValueLog::Flush(MdbParent& engine) {
-  if (m_unsaid > 0) Log(engine, text::Format(kMoreValuesEndEarly, m_unsaid, ListedTableName(engine, m_table)));
-  if (m_foundAgain > 0) Log(engine, text::Format(kValuesFoundAgain, m_foundAgain, ListedTableName(engine, m_table)));
+  if (m_unsaid > 0) Log(engine, text::Format(kMoreValuesEndEarly, m_unsaid, ListedTableName(engine, m_table)), m_table);
+  // Values found again whole lost nothing.
+  if (m_foundAgain > 0)
+    engine.m_damageLog.Tell(engine, text::Format(kValuesFoundAgain, m_foundAgain, ListedTableName(engine, m_table)));
   m_table = -1;
   m_named = false;
   m_unsaid = 0;

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/MdbHost.h"
 #include "engine/MdbParent.h"
 #include "engine/logs/ListedTableName.h"
 #include "platform/core/CException.h"
@@ -17,7 +16,7 @@ constexpr char16_t kEndedEarly[] =
 }  // namespace
 
 void ShortenedFileLog::WalkEnded(MdbParent& engine, unsigned pageSize) const {
-  if (m_bCounting || !engine.m_pFrame || !engine.m_pFrame->m_pLogList || pageSize == 0) return;
+  if (m_bCounting || pageSize == 0) return;
   uint64_t length = 0;
   try {
     length = engine.m_dbFile.GetLength();
@@ -33,7 +32,8 @@ void ShortenedFileLog::WalkEnded(MdbParent& engine, unsigned pageSize) const {
   for (uint64_t page = firstLost; page < owners.size(); ++page)
     if (owners[page] == engine.m_nWalkTdef) ++lost;
   if (lost == 0) return;
-  MdbHostLogList& log = *engine.m_pFrame->m_pLogList;
-  log.InsertItem(log.GetItemCount(), text::Format(kEndedEarly, static_cast<int64_t>(firstLost),
-                                                  ListedTableName(engine, engine.m_nWalkTdef), lost));
+  engine.m_damageLog.TellLoss(engine,
+                              text::Format(kEndedEarly, static_cast<int64_t>(firstLost),
+                                           ListedTableName(engine, engine.m_nWalkTdef), lost),
+                              engine.m_nWalkTdef);
 }

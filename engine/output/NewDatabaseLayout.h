@@ -26,4 +26,8 @@ struct NewDatabaseLayout {
   // A Numeric column's precision and scale as its descriptor gives them; false for
   // any other column. Null where the generation has no Numeric type (Jet 3).
   bool (*decimalDigits)(const MdbParent& engine, size_t column, uint8_t& precision, uint8_t& scale);
+  // The scale byte of a calculated column whose result is a decimal: its descriptor
+  // gives none, its values carry theirs. Null for any other column, and where the
+  // generation has no calculated columns (Jet 3).
+  uint8_t* (*calculatedDecimalScale)(MdbParent& engine, size_t column);
 };

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/CrackedRow.h"
 #include "engine/MdbHost.h"
 #include "engine/MdbParent.h"
 #include "engine/format/JetLayout.h"
+#include "engine/output/SaveLedger.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/WideText.h"
 #include "platform/core/WindowHandles.h"
@@ -32,14 +34,12 @@ constexpr char16_t kStoppedObjects[] = u"Saving stopped: %d queries and %d relat
 // A table whose definition does not load has no columns to create.
 constexpr char16_t kDefinitionNotLoaded[] =
     u"Table \" %s \" was not saved: its definition at page %d could not be read ";
-// A new database that cannot be written ends the save: what it holds, and why not more.
+// A column whose name the new database cannot take gets a replacement, said here.
+constexpr char16_t kColumnRenamed[] = u"Column \" %s \" of Table \" %s \" was saved as \" %s \" ";
+constexpr char16_t kTableRefused[] = u"Table \" %s \" was not saved: the new database refused to create it ";
+// A new database that cannot be made or written ends the save; the log says what it holds.
 constexpr char16_t kSaveFailed[] = u"Saving failed: the database \"%s\" could not be written: %s";
-constexpr char16_t kFailedTableIncomplete[] = u"Saving failed: Table \" %s \" is incomplete ";
-constexpr char16_t kFailedTableNotCreated[] = u"Saving failed: Table \" %s \" was not created ";
-constexpr char16_t kFailedTables[] = u"Saving failed: %d of %d tables were saved completely ";
-constexpr char16_t kSavedCompletely[] = u"Table \" %s \" was saved completely ";
-constexpr char16_t kFailedObjects[] = u"Saving failed: %d queries and %d relationships were not saved ";
-constexpr char16_t kFailedIndexes[] = u"Saving failed: not every index and key was created ";
+constexpr char16_t kNotCreated[] = u"Saving failed: the database \"%s\" could not be created: %s";
 
 // Without a caption of their own the boxes show the application's title.
 constexpr char16_t kApplicationTitle[] = u"";
@@ -57,7 +57,8 @@ int VersionOption(uint8_t sourceFormat) {
 
 bool KnownSourceFormat(uint8_t sourceFormat) { return sourceFormat >= 2 && sourceFormat <= 4; }
 
-// Step 2: the database at the path, else at the "R" path; false when neither works.
+// Step 2: the database at the path, else at the "R" path; false when neither works,
+// the last attempt's path and cause then in the host's failure message.
 bool CreateDatabase(MdbParent& engine, const NewDatabaseLayout& layout, MdbHost& host, CDaoDatabase& db,
                     std::u16string& path) {
   const int option = VersionOption(host.m_nSourceFormat);
@@ -67,6 +68,7 @@ bool CreateDatabase(MdbParent& engine, const NewDatabaseLayout& layout, MdbHost&
   } catch (const CException& e) {
     // Another name on the same disk fares no better.
     if (IsStorageFailure(e)) throw;
+    host.m_strSaveFailure = text::Format(kNotCreated, path, e.GetErrorMessage());
     const bool exists = DaoErrorNumber(e) == daoerr::DatabaseExists;
     if (exists) {
       MessageBoxW(host.m_hWnd, text::Format(kExistsRenaming, path, engine.MakeRecoveredFileName(path)),
@@ -77,58 +79,64 @@ bool CreateDatabase(MdbParent& engine, const NewDatabaseLayout& layout, MdbHost&
   }
   try {
     db.Create(path, dbLangGeneral, layout.retryKeepsPathAndVersion ? option : 0);
+    host.m_strSaveFailure.clear();
     return true;
   } catch (const CException& e) {
     if (IsStorageFailure(e)) throw;
+    host.m_strSaveFailure = text::Format(kNotCreated, path, e.GetErrorMessage());
     if (DaoErrorNumber(e) == daoerr::DatabaseExists)
       MessageBoxW(host.m_hWnd, text::Format(kExists, path), kApplicationTitle, MB_OK);
   }
   return false;
 }
 
-// How far the save came: the tables written whole, the one being written, and the
-// queries and relationships written; what a stop or a failure leaves out.
-struct SaveTally {
-  int tablesChecked = 0;
-  std::vector<std::u16string> wholeTables;
-  std::u16string current;  // the table being written; empty between tables
-  bool currentCreated = false;
-  size_t queriesDone = 0;
-  size_t relationshipsDone = 0;
-  bool indexesDone = false;
-
-  size_t QueriesLeft(const MdbHost& host) const { return host.m_vecSelQueries.size() - queriesDone; }
-  size_t RelationshipsLeft(const MdbHost& host) const { return host.m_vecSelRelations.size() - relationshipsDone; }
-};
-
-void LogStoppedSave(MdbHost& host, const SaveTally& tally) {
-  if (tally.tablesChecked > 0)
-    WriterLog(host,
-              text::Format(kStoppedTables, static_cast<int>(tally.wholeTables.size()), tally.tablesChecked));
-  if (tally.QueriesLeft(host) > 0 || tally.RelationshipsLeft(host) > 0)
-    WriterLog(host, text::Format(kStoppedObjects, tally.QueriesLeft(host), tally.RelationshipsLeft(host)));
+// A calculated column whose result is a decimal is declared with the largest scale
+// its values carry, as its descriptor gives none: one more walk over the rows, for
+// a table that has such a column.
+void LearnResultScales(MdbParent& engine, const NewDatabaseLayout& layout, int page) {
+  if (!layout.calculatedDecimalScale) return;
+  std::vector<size_t> columns;
+  for (size_t c = 0; c < engine.ReadableColumnCount(); ++c)
+    if (layout.calculatedDecimalScale(engine, c)) columns.push_back(c);
+  if (columns.empty()) return;
+  constexpr size_t kLargestScale = 28;
+  std::vector<size_t> scales(columns.size(), 0);
+  for (int64_t ordinal = 1; engine.SeekDataPage(page, ordinal); ++ordinal) {
+    for (int r = 0; r < engine.m_nPageRows; ++r) {
+      const CrackedRow row = CrackedRow::Read(engine, r);
+      if (!row) continue;
+      for (size_t i = 0; i < columns.size(); ++i) {
+        const std::u16string text =
+            engine.FormatFieldValue(static_cast<unsigned>(columns[i]), row.values(), engine.m_nCurPage, FormatInsert);
+        const size_t point = text.find(u'.');
+        if (point != std::u16string::npos) scales[i] = std::max(scales[i], std::min(text.size() - point - 1, kLargestScale));
+      }
+    }
+  }
+  for (size_t i = 0; i < columns.size(); ++i)
+    *layout.calculatedDecimalScale(engine, columns[i]) = static_cast<uint8_t>(scales[i]);
 }
 
-// The log of a save that a failed write ended: what the new database holds whole.
-void LogFailedSave(MdbHost& host, const SaveTally& tally) {
-  if (!tally.current.empty())
-    WriterLog(host, text::Format(tally.currentCreated ? kFailedTableIncomplete : kFailedTableNotCreated,
-                                 tally.current));
-  if (tally.tablesChecked > 0)
-    WriterLog(host,
-              text::Format(kFailedTables, static_cast<int>(tally.wholeTables.size()), tally.tablesChecked));
-  for (const std::u16string& table : tally.wholeTables) WriterLog(host, text::Format(kSavedCompletely, table));
-  if (tally.QueriesLeft(host) > 0 || tally.RelationshipsLeft(host) > 0)
-    WriterLog(host, text::Format(kFailedObjects, tally.QueriesLeft(host), tally.RelationshipsLeft(host)));
-  if (!tally.indexesDone) WriterLog(host, kFailedIndexes);
+// The loaded columns whose names were replaced, with the fields they were created as.
+std::vector<WrittenTable::RenamedColumn> RenamedColumns(MdbParent& engine) {
+  std::vector<WrittenTable::RenamedColumn> renamed;
+  for (size_t c = 0; c < engine.ReadableColumnCount(); ++c)
+    if (!engine.ReplacedColumnName(c).empty()) renamed.push_back({engine.ReplacedColumnName(c), WrittenFieldName(engine, c)});
+  return renamed;
+}
+
+void LogStoppedSave(MdbHost& host, const SaveLedger& ledger) {
+  if (ledger.TablesChecked() > 0)
+    WriterLog(host, text::Format(kStoppedTables, ledger.TablesWithEveryRow(), ledger.TablesChecked()));
+  if (ledger.QueriesLeft() > 0 || ledger.RelationshipsLeft() > 0)
+    WriterLog(host, text::Format(kStoppedObjects, ledger.QueriesLeft(), ledger.RelationshipsLeft()));
 }
 
 // Step 5: the checked tables, those written listed in `written`. True when a stop
-// cut a table short or ended the loop; `tally` keeps the tables written whole and
-// the one being written.
+// cut a table short or ended the loop.
 bool WriteTables(MdbParent& engine, const NewDatabaseLayout& layout, CDaoDatabase& db, CDaoRecordset& rs,
                  const std::vector<MdbTableEntry>& tables, int lastIndex, CheckedObjects& objects,
-                 WrittenTables& written, SaveTally& tally) {
+                 WrittenTables& written, SaveLedger& ledger) {
   MdbHost& host = *engine.m_pFrame;
   const int count = static_cast<int>(tables.size());
   bool cutByStop = false;
@@ -136,53 +144,56 @@ bool WriteTables(MdbParent& engine, const NewDatabaseLayout& layout, CDaoDatabas
     if (layout.announcesEveryTable) WriterProgress(engine, WM_SAVE_TABLE_POS, static_cast<uint32_t>(i), 0);
     if (i >= count) continue;
     const MdbTableEntry& entry = tables[i];
+    ledger.TableStarted(static_cast<size_t>(i));
     std::u16string name = entry.name;
     if (name.starts_with(u"MSys")) name = u"ST_" + name;
     if (!engine.LoadTableDefinition(entry.tdefPage)) {
-      WriterLog(host, text::Format(kDefinitionNotLoaded, name, entry.tdefPage));
+      engine.m_damageLog.TellLoss(engine, text::Format(kDefinitionNotLoaded, name, entry.tdefPage), entry.tdefPage);
+      ledger.TableSkipped();
       continue;
     }
+    LearnResultScales(engine, layout, entry.tdefPage);
     PlannedKey key;
-    tally.current = name;
-    tally.currentCreated = false;
     const TableCreation made = CreateTableShared(engine, db, name, {objects, written, entry}, key);
-    tally.current = name;
-    tally.currentCreated = made == TableCreation::Created;
     if (made != TableCreation::Created) {
-      tally.current.clear();
+      WriterLog(host, text::Format(kTableRefused, name));
+      host.m_bSaveLeftOut = true;
+      ledger.TableSkipped();
       if (made == TableCreation::Refused && layout.announcesEveryTable)
         WriterProgress(engine, WM_SAVE_TABLE_POS, static_cast<uint32_t>(i), 0);
       continue;
     }
-    WrittenTable& table = written.Add({entry.tdefPage, entry.name, name});
+    ledger.TableCreated(name);
+    WrittenTable& table = written.Add({entry.tdefPage, entry.name, name, {}, RenamedColumns(engine)});
+    for (const WrittenTable::RenamedColumn& column : table.renamedColumns)
+      WriterLog(host, text::Format(kColumnRenamed, column.given, name, column.field));
     if (layout.stopsBeforeRecordset && host.m_bStop) {
       WriterLog(host, text::Format(kStoppedTableEmpty, name));
-      cutByStop = true;
-      break;
+      ledger.TableRowsKept(false);
+      return true;
     }
     try {
       rs.Open(AFX_DAO_USE_DEFAULT_TYPE, u"SELECT * FROM " + BracketName(name), 0);
     } catch (const CException& e) {
       if (IsStorageFailure(e)) throw;
       WriterLog(host, text::Format(kTableNotOpened, name));
-      tally.current.clear();
+      host.m_bSaveLeftOut = true;
+      ledger.TableSkipped();
       continue;
     }
     const TableRows rows = WriteTableRows(engine, layout, db, rs, entry.tdefPage, name, key);
     if (rows.keyBroken) table.brokenKey = key.columns;
+    ledger.TableRowsKept(rows.end == TableRows::Complete);
     if (rows.end == TableRows::StoppedBeforeRows) {
       WriterLog(host, text::Format(kStoppedTableEmpty, name));
-      cutByStop = true;
-      break;
+      return true;
     }
-    WriteTableIndexes(engine, db, objects, written, table);
+    WriteTableIndexes(engine, db, objects, written, table, ledger);
+    // A stop lets the next table be created before the loop ends.
     if (rows.end == TableRows::CutShort) {
       WriterLog(host, text::Format(kStoppedTableCutShort, name, rows.stored));
       cutByStop = true;
-    } else {
-      tally.wholeTables.push_back(name);
     }
-    tally.current.clear();
   }
   return cutByStop;
 }
@@ -199,11 +210,24 @@ std::u16string DecimalDigits(MdbParent& engine, const NewDatabaseLayout& layout,
   return text::Format(u"(%d,%d)", precision, scale);
 }
 
-void CloseQuietly(CDaoRecordset& rs) {
+// Closes what a failed write or a stop left open; the failure was said already.
+template <class Closable>
+void CloseQuietly(Closable& closable) {
   try {
-    rs.Close();
+    closable.Close();
   } catch (const CException&) {
   }
+}
+
+// The checked tables (those up to lastIndex), queries and relationships, still to be
+// written.
+SaveLedger LedgerOf(const MdbHost& host, const CheckedObjects& objects, const std::vector<MdbTableEntry>& tables,
+                    int lastIndex) {
+  std::vector<std::u16string> tableNames, queries, relationships;
+  for (int i = 0; i <= lastIndex && i < static_cast<int>(tables.size()); ++i) tableNames.push_back(tables[i].name);
+  for (const MdbQueryEntry& query : host.m_vecSelQueries) queries.push_back(query.name);
+  for (const CheckedObjects::Relationship& relation : objects.relationships) relationships.push_back(relation.name);
+  return SaveLedger(std::move(tableNames), std::move(queries), std::move(relationships));
 }
 
 std::u16string FileNameOf(const std::u16string& path) {
@@ -224,6 +248,7 @@ bool SaveToDatabaseShared(MdbParent& engine, const NewDatabaseLayout& layout, st
   if (!engine.m_pFrame) return false;
   MdbHost& host = *engine.m_pFrame;
   host.m_strSaveFailure.clear();
+  host.m_bSaveLeftOut = false;
   AfxDaoInit();
   CDaoDatabase db;
   CDaoRecordset rs(&db);
@@ -241,38 +266,48 @@ bool SaveToDatabaseShared(MdbParent& engine, const NewDatabaseLayout& layout, st
     WriterProgress(engine, WM_SAVE_TABLE_RANGE, 0, static_cast<uint32_t>(lastIndex));
     WriterProgress(engine, WM_SAVE_TABLE_POS, 0, 0);
   }
-  const int count = static_cast<int>(tables.size());
-  SaveTally tally;
-  tally.tablesChecked = std::clamp(lastIndex + 1, 0, count);
+  CheckedObjects objects = ReadCheckedObjects(engine);
+  SaveLedger ledger = LedgerOf(host, objects, tables, lastIndex);
   if (host.m_bStop) {
-    LogStoppedSave(host, tally);
-    db.Close();
+    LogStoppedSave(host, ledger);
+    CloseQuietly(db);
     AfxDaoTerm();
     return true;
   }
   if (host.m_pTree) host.m_pTree->EnableWindow(FALSE);
 
-  CheckedObjects objects = ReadCheckedObjects(engine);
   WrittenTables written;
+  bool treeEnabled = false;
+  auto enableTree = [&] {
+    if (host.m_pTree && !treeEnabled) host.m_pTree->EnableWindow(TRUE);
+    treeEnabled = true;
+  };
   // A write the file does not take (a full disk, an I/O error) ends the save at once:
-  // every later one would fail the same way.
+  // every later one would fail the same way. Everything is checked, the database's
+  // last commit as it closes included.
   try {
-    const bool cutByStop = WriteTables(engine, layout, db, rs, tables, lastIndex, objects, written, tally);
-    WriteSavedQueries(engine, db, tally.queriesDone);
-    WriteRelationships(engine, db, objects, written, tally.relationshipsDone);
-    WriteIndexes(engine, db, objects, written);
-    tally.indexesDone = true;
-    if (cutByStop || tally.QueriesLeft(host) > 0 || tally.RelationshipsLeft(host) > 0) LogStoppedSave(host, tally);
+    const bool cutByStop = WriteTables(engine, layout, db, rs, tables, lastIndex, objects, written, ledger);
+    WriteSavedQueries(engine, db, ledger);
+    WriteRelationships(engine, db, objects, written, ledger);
+    WriteIndexes(engine, db, objects, written, ledger);
+    if (cutByStop || ledger.QueriesLeft() > 0 || ledger.RelationshipsLeft() > 0) LogStoppedSave(host, ledger);
+    if (layout.enablesTreeFirst) enableTree();
+    ledger.ViewsWaiting(db.WaitingViews());
+    rs.Close();
+    db.Close();
+    ledger.ViewsDone();
   } catch (const CException& e) {
-    LogFailedSave(host, tally);
+    // Queries stored before the failure may wait for their views still.
+    if (db.IsOpen()) ledger.ViewsWaiting(db.WaitingViews());
+    ledger.LogFailure(host);
     host.m_strSaveFailure = text::Format(kSaveFailed, path, e.GetErrorMessage());
   }
 
-  if (layout.enablesTreeFirst && host.m_pTree) host.m_pTree->EnableWindow(TRUE);
+  if (layout.enablesTreeFirst) enableTree();
   CloseQuietly(rs);
-  db.Close();
+  CloseQuietly(db);
   AfxDaoTerm();
-  if (!layout.enablesTreeFirst && host.m_pTree) host.m_pTree->EnableWindow(TRUE);
+  enableTree();
   WriterProgress(engine, WM_SAVE_TABLE_POS, static_cast<uint32_t>(layout.enablesTreeFirst ? lastIndex : lastIndex + 1),
                  0);
   return true;

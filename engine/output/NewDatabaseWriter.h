@@ -17,6 +17,7 @@ class CDaoDatabase;
 class CDaoRecordset;
 class MdbHost;
 class MdbParent;
+class SaveLedger;
 struct MdbTreeItemData;
 
 bool SaveToDatabaseShared(MdbParent& engine, const NewDatabaseLayout& layout, std::u16string path,
@@ -96,16 +97,17 @@ struct TableRows {
 TableRows WriteTableRows(MdbParent& engine, const NewDatabaseLayout& layout, CDaoDatabase& db, CDaoRecordset& rs,
                          int page, const std::u16string& name, const PlannedKey& key);
 
-// Steps after the tables (NewDatabaseWriter_objects.cpp). The first two count in
-// `done` the entries they went through, so that a stop, or a new database that
-// cannot be written (a CDaoException for which IsStorageFailure holds), shows how
-// many were left.
-void WriteSavedQueries(MdbParent& engine, CDaoDatabase& db, size_t& done);
+// Steps after the tables (NewDatabaseWriter_objects.cpp). Each tells the ledger what
+// it wrote, so that a stop, or a new database that cannot be written (a CDaoException
+// for which IsStorageFailure holds), shows what was left out.
+void WriteSavedQueries(MdbParent& engine, CDaoDatabase& db, SaveLedger& ledger);
+// The relations and the keys they need, kept together in one transaction.
 void WriteRelationships(MdbParent& engine, CDaoDatabase& db, const CheckedObjects& objects,
-                        const WrittenTables& written, size_t& done);
+                        const WrittenTables& written, SaveLedger& ledger);
 // The index step for one table, right after its rows while the new database is still
 // small: every loaded index of the table's definition when it is the first table
 // written from it (the index step then leaves them out).
 void WriteTableIndexes(MdbParent& engine, CDaoDatabase& db, CheckedObjects& objects, const WrittenTables& written,
-                       const WrittenTable& table);
-void WriteIndexes(MdbParent& engine, CDaoDatabase& db, const CheckedObjects& objects, const WrittenTables& written);
+                       const WrittenTable& table, SaveLedger& ledger);
+void WriteIndexes(MdbParent& engine, CDaoDatabase& db, const CheckedObjects& objects, const WrittenTables& written,
+                  SaveLedger& ledger);

@@ -7,6 +7,7 @@
 #include "engine/MdbHost.h"
 #include "engine/MdbParent.h"
 #include "engine/output/NewDatabaseWriter.h"
+#include "engine/output/SaveLedger.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/WideText.h"
 #include "platform/sqlite_dao/CDaoDatabase.h"
@@ -39,7 +40,7 @@ bool TryExecute(CDaoDatabase& db, const std::u16string& sql) {
 
 // Step 6 for one query: its text, else the text kept as a string the user can
 // correct, else a message.
-void WriteSavedQuery(CDaoDatabase& db, const MdbQueryEntry& query) {
+void WriteSavedQuery(MdbHost& host, CDaoDatabase& db, const MdbQueryEntry& query) {
   try {
     StoreQuery(db, query.name, query.sql);
     return;
@@ -53,6 +54,7 @@ void WriteSavedQuery(CDaoDatabase& db, const MdbQueryEntry& query) {
     StoreQuery(db, query.name, fallback);
   } catch (const CException& e) {
     if (IsStorageFailure(e)) throw;
+    host.m_bSaveLeftOut = true;
     MessageBoxW(nullptr, query.name + kQueryNotCreated, u"", MB_OK);
   }
 }
@@ -136,34 +138,44 @@ void TryAddPrimaryKey(CDaoDatabase& db, const WrittenTables& written, const std:
 
 }  // namespace
 
-void WriteSavedQueries(MdbParent& engine, CDaoDatabase& db, size_t& done) {
+void WriteSavedQueries(MdbParent& engine, CDaoDatabase& db, SaveLedger& ledger) {
   MdbHost& host = *engine.m_pFrame;
   for (const MdbQueryEntry& query : host.m_vecSelQueries) {
     if (host.m_bStop) break;
-    WriteSavedQuery(db, query);
-    ++done;
+    WriteSavedQuery(host, db, query);
+    ledger.QueryDone();
   }
 }
 
 void WriteRelationships(MdbParent& engine, CDaoDatabase& db, const CheckedObjects& objects,
-                        const WrittenTables& written, size_t& done) {
+                        const WrittenTables& written, SaveLedger& ledger) {
   MdbHost& host = *engine.m_pFrame;
+  if (host.m_bStop || objects.relationships.empty()) return;
+  size_t done = 0;
+  db.BeginTrans();
   for (const CheckedObjects::Relationship& relation : objects.relationships) {
     if (host.m_bStop) break;
     if (relation.readable) {
-      // Like indexes, relations follow their tables to the names they were written under.
+      // Like indexes, relations follow their tables to the names they were written
+      // under, and their columns to the fields they were created as.
       const std::u16string& table = written.WrittenName(relation.table);
       const std::u16string& referencedTable = written.WrittenName(relation.referencedTable);
-      TryAddPrimaryKey(db, written, referencedTable, BracketName(relation.referencedField));
+      const WrittenTable* referencing = written.FindWritten(table);
+      const WrittenTable* referenced = written.FindWritten(referencedTable);
+      const std::u16string& field = referencing ? referencing->FieldFor(relation.field) : relation.field;
+      const std::u16string& referencedField =
+          referenced ? referenced->FieldFor(relation.referencedField) : relation.referencedField;
+      TryAddPrimaryKey(db, written, referencedTable, BracketName(referencedField));
       try {
-        db.CreateRelation(relation.name, referencedTable, table, relation.record->attributes,
-                          relation.referencedField, relation.field);
+        db.CreateRelation(relation.name, referencedTable, table, relation.record->attributes, referencedField, field);
       } catch (const CException& e) {
         if (IsStorageFailure(e)) throw;
       }
     }
     ++done;
   }
+  db.CommitTrans();
+  ledger.RelationshipsDone(done);
 }
 
 // An index on a written table, and the key when the index is primary; false when the
@@ -179,21 +191,32 @@ bool MakeIndex(MdbParent& engine, CDaoDatabase& db, const WrittenTables& written
 }
 
 void WriteTableIndexes(MdbParent& engine, CDaoDatabase& db, CheckedObjects& objects, const WrittenTables& written,
-                       const WrittenTable& table) {
+                       const WrittenTable& table, SaveLedger& ledger) {
   if (written.WithPage(table.tdefPage).size() != 1) return;
   const auto indexes = objects.indexesByPage.find(table.tdefPage);
   if (indexes == objects.indexesByPage.end()) return;
-  for (size_t i : indexes->second)
+  std::vector<size_t> planned;
+  for (size_t i : indexes->second) planned.push_back(ledger.IndexPlanned(table.writtenName, engine.m_vecIndexes[i].name));
+  for (size_t n = 0; n < planned.size(); ++n) {
+    const size_t i = indexes->second[n];
     if (MakeIndex(engine, db, written, engine.m_vecIndexes[i], table)) objects.indexesMade[i] = true;
+    ledger.IndexDone(planned[n]);
+  }
 }
 
 // Runs in full also after a stop. An index goes to its table under the name the table
 // was written with; a table that was not written gets none.
-void WriteIndexes(MdbParent& engine, CDaoDatabase& db, const CheckedObjects& objects, const WrittenTables& written) {
+void WriteIndexes(MdbParent& engine, CDaoDatabase& db, const CheckedObjects& objects, const WrittenTables& written,
+                  SaveLedger& ledger) {
   for (size_t i = 0; i < engine.m_vecIndexes.size(); ++i) {
     if (objects.indexesMade[i]) continue;
-    for (const WrittenTable* table : written.WithPage(engine.m_vecIndexes[i].tdefPage))
-      if (MakeIndex(engine, db, written, engine.m_vecIndexes[i], *table)) break;
+    const MdbIndex& index = engine.m_vecIndexes[i];
+    for (const WrittenTable* table : written.WithPage(index.tdefPage)) {
+      const size_t planned = ledger.IndexPlanned(table->writtenName, index.name);
+      const bool made = MakeIndex(engine, db, written, index, *table);
+      ledger.IndexDone(planned);
+      if (made) break;
+    }
   }
 }
 
@@ -224,6 +247,15 @@ CheckedObjects ReadCheckedObjects(MdbParent& engine) {
 }
 
 namespace {
+
+// The loaded table's field for a column named as the file names it (in a
+// relationship): its replacement when its own name could not be kept.
+std::u16string LoadedFieldFor(MdbParent& engine, const std::u16string& column) {
+  for (size_t c = 0; c < engine.ReadableColumnCount(); ++c)
+    if (!engine.ReplacedColumnName(c).empty() && SameName(engine.ReplacedColumnName(c), column))
+      return WrittenFieldName(engine, c);
+  return column;
+}
 
 // The index step's key: the first primary index whose CREATE INDEX would succeed (its
 // name new to the table, its columns the table's), when no table written earlier
@@ -265,10 +297,11 @@ PlannedKey PlanPrimaryKey(MdbParent& engine, const CheckedObjects& objects, cons
     const std::u16string& target = relation.referencedTable == entry.name && firstListed
                                        ? writtenName
                                        : written.WrittenName(relation.referencedTable);
-    if (!SameName(target, writtenName) || !NamesFields(engine, {relation.referencedField})) continue;
+    const std::u16string field = LoadedFieldFor(engine, relation.referencedField);
+    if (!SameName(target, writtenName) || !NamesFields(engine, {field})) continue;
     // Over the primary index's own column the key takes the index's name, so that the
     // index step finds the index already there as the key.
-    const std::u16string columns = BracketName(relation.referencedField);
+    const std::u16string columns = BracketName(field);
     return {SameName(fromIndex.columns, columns) ? fromIndex.name : u"PrimaryKey", columns};
   }
   return fromIndex;

@@ -81,6 +81,13 @@ bool IsOneCharacterText(uint8_t type, const MdbFieldValue& value) {
   return type == jet::kTypeText && value.data && !value.isNull && value.length >= 1 && value.length <= 3;
 }
 
+// A Text or Memo value the row holds, with no characters: the empty text, which
+// Access tells from Null. A value of no bytes keeps its place in the row.
+bool HoldsText(uint8_t type, const MdbFieldValue& value) {
+  if (type != jet::kTypeText && type != jet::kTypeMemo) return false;
+  return !value.isNull && (value.data || (value.length == 0 && value.offset > 0));
+}
+
 // BreaksKey: refused for a duplicate or Null key value, and still pending.
 enum class RowResult { Stored, Empty, Refused, BreaksKey, Stopped };
 
@@ -112,9 +119,17 @@ RowResult WriteRow(MdbParent& engine, MdbHost& host, CDaoRecordset& rs, const st
       }
       const uint8_t type = engine.ColumnType(c);
       const bool blankIsValue = IsOneCharacterText(type, row[c]);
-      const std::u16string text =
-          engine.FormatFieldValue(static_cast<unsigned>(c), row, engine.m_nCurPage, FormatInsert);
-      const bool isEmpty = type == jet::kTypeYesNo ? text == u"0" : (text.empty() || (text == u" " && !blankIsValue));
+      const bool holdsText = HoldsText(type, row[c]);
+      const bool noBytes = !row[c].data;  // the formatter gives the value's buffer back
+      std::u16string text = engine.FormatFieldValue(static_cast<unsigned>(c), row, engine.m_nCurPage, FormatInsert);
+      // The empty text: one that reads as no characters, or one of no bytes (which
+      // the formatter may give as its blank); a Memo's only when its header counts
+      // none, as a Memo whose header does not read gives no characters either.
+      const bool emptyText = holdsText && (text.empty() || (noBytes && text == u" ")) &&
+                             (type != jet::kTypeMemo || row[c].length == 0);
+      if (emptyText) text.clear();
+      const bool isEmpty = type == jet::kTypeYesNo ? text == u"0"
+                                                   : (text.empty() && !emptyText) || (text == u" " && !blankIsValue);
       if (isEmpty) {
         ++empty;
         continue;
@@ -195,7 +210,10 @@ class DeletedRowsTable {
       m_rows.stored = 0;
     }
     if (m_rows.stored > 0) WriterLog(host, text::Format(kDeletedRowsWritten, m_rows.stored, m_tableName, m_name));
-    if (m_rows.refused > 0) WriterLog(host, text::Format(kDeletedRowsNotWritten, m_rows.refused, m_tableName));
+    if (m_rows.refused > 0) {
+      WriterLog(host, text::Format(kDeletedRowsNotWritten, m_rows.refused, m_tableName));
+      host.m_bSaveLeftOut = true;
+    }
   }
 
  private:
@@ -291,10 +309,15 @@ TableRows WriteTableRows(MdbParent& engine, const NewDatabaseLayout& layout, CDa
     WriterLog(host, text::Format(kTableNotOpened, name));
     kept = false;
     outcome.stored = 0;
+    host.m_bSaveLeftOut = true;
   }
-  if (rows.refused > 0) WriterLog(host, text::Format(kRowsSkipped, rows.refused, name));
+  if (rows.refused > 0) {
+    WriterLog(host, text::Format(kRowsSkipped, rows.refused, name));
+    host.m_bSaveLeftOut = true;
+  }
   deletedRows.Finish(host, kept);
-  if (engine.m_nSkippedDeletedRows > 0)
+  // Deleted rows are looked at only when they were asked for.
+  if (engine.m_nSkippedDeletedRows > 0 && host.m_bShowDeleted != 0)
     WriterLog(host, text::Format(kDeletedRowsSkipped, engine.m_nSkippedDeletedRows, name));
   if (layout.endsTableWithRange)
     WriterProgress(engine, WM_PROGRESS_RANGE, 0, total + 1);

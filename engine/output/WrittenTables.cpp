@@ -2,6 +2,12 @@
 
 #include "platform/sqlite_dao/DaoNames.h"
 
+const std::u16string& WrittenTable::FieldFor(const std::u16string& column) const {
+  for (const RenamedColumn& renamed : renamedColumns)
+    if (SameName(renamed.given, column)) return renamed.field;
+  return column;
+}
+
 WrittenTable& WrittenTables::Add(WrittenTable table) {
   const size_t place = m_tables.size();
   m_byListedName.emplace(table.listedName, place);

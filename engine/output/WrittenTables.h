@@ -6,13 +6,22 @@
 #include <vector>
 
 // A table the writer made: where its definition is, the name it was listed under and
-// the name it was written under (after an "ST_" prefix or a rename), and the column
-// list of the primary key its rows broke, if they did.
+// the name it was written under (after an "ST_" prefix or a rename), the column
+// list of the primary key its rows broke, if they did, and the fields of columns
+// whose own names could not be kept.
 struct WrittenTable {
+  struct RenamedColumn {
+    std::u16string given;  // as the definition names it
+    std::u16string field;  // as the new table names it
+  };
   int tdefPage;
   std::u16string listedName;
   std::u16string writtenName;
   std::u16string brokenKey = {};
+  std::vector<RenamedColumn> renamedColumns = {};
+
+  // The table's field for a column named as the file names it (in a relationship).
+  const std::u16string& FieldFor(const std::u16string& column) const;
 };
 
 // The tables a save wrote, in order, found by listed name, written name or definition

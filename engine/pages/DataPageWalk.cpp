@@ -136,7 +136,7 @@ void TellIfCutWhileScanned(MdbParent& engine, const PageGeometry& geometry, uint
   if (length >= scannedLength) return;
   const auto base = static_cast<uint64_t>(engine.m_nPageBase);
   const uint64_t firstLost = length <= base ? 0 : (length - base) / geometry.pageSize;
-  engine.m_damageLog.Tell(engine, text::Format(kEndedWhileScanned, static_cast<int64_t>(firstLost)));
+  engine.m_damageLog.TellLoss(engine, text::Format(kEndedWhileScanned, static_cast<int64_t>(firstLost)));
 }
 
 void SendProgress(const MdbParent& engine, UINT message, uint64_t wParam, uint64_t lParam) {
@@ -195,12 +195,14 @@ int* ScanAllPagesShared(MdbParent& engine, const PageWalkLayout& layout) {
   SendProgress(engine, WM_PROGRESS_POS, engine.m_nPageCount, 0);
 
   TellIfCutWhileScanned(engine, geometry, length);
-  if (unread > 0) engine.m_damageLog.Tell(engine, text::Format(kPagesUnread, static_cast<int64_t>(unread)));
+  if (unread > 0) engine.m_damageLog.TellLoss(engine, text::Format(kPagesUnread, static_cast<int64_t>(unread)));
   if (partial != 0) {
     const auto present = static_cast<int64_t>((length - static_cast<uint64_t>(engine.m_nPageBase)) % geometry.pageSize);
     const auto page = static_cast<int64_t>(partial);
-    engine.m_damageLog.Tell(engine, StartsAsPage(engine, partial) ? text::Format(kFileCutShort, present, page)
-                                                                  : text::Format(kBytesPastLastPage, present, page - 1));
+    if (StartsAsPage(engine, partial))
+      engine.m_damageLog.TellLoss(engine, text::Format(kFileCutShort, present, page));
+    else
+      engine.m_damageLog.Tell(engine, text::Format(kBytesPastLastPage, present, page - 1));
   }
   return list;
 }

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 
 #include "platform/core/WideText.h"
 #include "platform/sqlite_dao/CDaoException.h"
@@ -25,7 +27,13 @@ int JetVersion(int options) {
 
 }  // namespace
 
-CDaoDatabase::~CDaoDatabase() { Close(); }
+CDaoDatabase::~CDaoDatabase() {
+  try {
+    Close();
+  } catch (const CException&) {
+    // A destructor cannot report; the file is closed all the same.
+  }
+}
 
 void CDaoDatabase::Create(const std::u16string& path, const std::u16string& /*locale*/, int options) {
   Close();
@@ -36,9 +44,10 @@ void CDaoDatabase::Create(const std::u16string& path, const std::u16string& /*lo
     int error = errno;
     if (error == EEXIST) throw CDaoException(daoerr::DatabaseExists, u"Database already exists.");
     if (error == ENOSPC || error == EDQUOT) throw CDaoException(daoerr::DiskFull, kDiskFullDescription);
-    if (error == ENOENT || error == ENOTDIR)
-      throw CDaoException(daoerr::InvalidPath, u"'" + path + u"' is not a valid path.");
-    throw CDaoException(daoerr::CannotOpenFile, u"Could not create '" + path + u"'.");
+    // The system's own words say why ("Permission denied", ...).
+    const std::u16string cause = text::FromUtf8(std::strerror(error));
+    if (error == ENOENT || error == ENOTDIR) throw CDaoException(daoerr::InvalidPath, cause);
+    throw CDaoException(daoerr::CannotOpenFile, cause);
   }
   ::close(fd);
   sqlite3* db = nullptr;
@@ -92,28 +101,67 @@ void CDaoDatabase::Execute(const std::u16string& sql, int /*options*/) {
         break;
     }
   } catch (const SqliteError& e) {
-    RaiseDaoError(e, daoerr::Unexpected);
+    Raise(e, daoerr::Unexpected);
+  }
+}
+
+void CDaoDatabase::BeginTrans() {
+  CheckOpen();
+  try {
+    SqliteStatement::Run(Sqlite(), "BEGIN");
+  } catch (const SqliteError& e) {
+    Raise(e, daoerr::Unexpected);
+  }
+}
+
+void CDaoDatabase::CommitTrans() {
+  CheckOpen();
+  try {
+    SqliteStatement::Run(Sqlite(), "COMMIT");
+  } catch (const SqliteError& e) {
+    Raise(e, daoerr::Unexpected);
   }
 }
 
 void CDaoDatabase::Close() {
   if (!m_db) return;
+  std::optional<CDaoException> failure;
+  try {
+    Finish();
+  } catch (const CDaoException& e) {
+    failure = e;
+  }
+  Release();
+  if (failure) throw *failure;
+}
+
+void CDaoDatabase::Finish() {
+  // A recordset's Close ends its transaction: its rows are kept or the file failed.
+  while (!m_openRecordsets.empty()) m_openRecordsets.back()->Close();
+  if (m_failure) return;
+  try {
+    const bool own = sqlite3_get_autocommit(m_db) != 0;
+    if (own) SqliteStatement::Run(m_db, "BEGIN");
+    WriteChangedDefinitions();
+    CreateWaitingViews();
+    SqliteStatement::Run(m_db, "COMMIT");
+  } catch (const SqliteError& e) {
+    Raise(e, daoerr::Unexpected);
+  }
+}
+
+void CDaoDatabase::Release() {
   while (!m_openRecordsets.empty()) {
     try {
       m_openRecordsets.back()->Close();
     } catch (const CException&) {
-      // Close gives up the recordset in every case; its rows are already stored.
+      // The recordset is given up in every case.
     }
   }
-  try {
-    WriteChangedDefinitions();
-  } catch (const CException&) {
-    // The relations are lost; the tables and their rows are kept.
-  }
-  CreateWaitingViews();
-  if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+  if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close_v2(m_db);
   m_db = nullptr;
+  m_failure.reset();
   m_tables.clear();
   m_tablesByName.clear();
   m_names.clear();
@@ -125,6 +173,8 @@ void CDaoDatabase::Close() {
 
 void CDaoDatabase::CheckOpen() const {
   if (!m_db) throw CDaoException(daoerr::ObjectClosed, u"The database is not open.");
+  // What the layer knows of the tables may no longer be what the file holds.
+  if (m_failure) throw *m_failure;
 }
 
 TableSchema* CDaoDatabase::FindTable(std::u16string_view name) {
@@ -139,4 +189,22 @@ void CDaoDatabase::AddName(std::u16string_view name) { m_names.insert(FoldedName
 sqlite3* CDaoDatabase::Sqlite() {
   WriteChangedDefinitions();
   return m_db;
+}
+
+void CDaoDatabase::Raise(const SqliteError& error, long otherwise) {
+  try {
+    RaiseDaoError(error, otherwise);
+  } catch (const CDaoException& e) {
+    if (IsStorageFailure(e) && m_db) {
+      m_failure = e;
+      if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    throw;
+  }
+}
+
+std::vector<std::u16string> CDaoDatabase::WaitingViews() const {
+  std::vector<std::u16string> names;
+  for (const auto& [name, sql] : m_waitingViews) names.push_back(name);
+  return names;
 }

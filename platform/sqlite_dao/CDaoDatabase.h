@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -6,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sqlite_dao/CDaoException.h"
 #include "platform/sqlite_dao/DaoConstants.h"
 #include "platform/sqlite_dao/JetDdlStatement.h"
 #include "platform/sqlite_dao/TableSchema.h"
@@ -17,7 +19,9 @@ class SqliteError;
 // A new database in an SQLite file, driven the way the writers drive a DAO database:
 // Create, Execute of Jet SQL definitions, CreateRelation, Close. Every failure raises
 // CDaoException with the DAO error number (3204 when the file exists, 3010 for an
-// existing table, 3290 for a CREATE TABLE that cannot be read, ...).
+// existing table, 3290 for a CREATE TABLE that cannot be read, ...). A write the file
+// does not take (3026, 3043) undoes what was not committed yet: the file keeps what
+// was, whole, and the database takes no further write.
 class CDaoDatabase {
  public:
   // Saved queries are kept here, name and Jet SQL, whether or not they became views.
@@ -38,9 +42,17 @@ class CDaoDatabase {
   // table.field, which must be that table's primary key or a unique index.
   void CreateRelation(const std::u16string& name, const std::u16string& table, const std::u16string& foreignTable,
                       long attributes, const std::u16string& field, const std::u16string& foreignField);
-  // Closes open recordsets, makes the views that had to wait for other queries, and
-  // closes the file. Never raises.
+  // The writes from BeginTrans to CommitTrans are kept together or not at all; the
+  // relations made in between are written by CommitTrans.
+  void BeginTrans();
+  void CommitTrans();
+  // Closes open recordsets, then writes the relations put off and makes the views
+  // that had to wait for other queries, in a last transaction, and closes the file.
+  // Raises when the file does not take that transaction; the file is closed all the
+  // same, holding what was committed before it, without a journal.
   void Close();
+  // The saved queries whose views wait for Close.
+  std::vector<std::u16string> WaitingViews() const;
   bool IsOpen() const { return m_db != nullptr; }
   const std::u16string& GetName() const { return m_path; }
 
@@ -57,6 +69,13 @@ class CDaoDatabase {
   // The connection for the next statement, with the definitions that relations
   // changed written first.
   sqlite3* Sqlite();
+  // Raises the DAO error for a failed SQLite step; when the file took no more, the
+  // open transaction is undone first and no later write is tried.
+  [[noreturn]] void Raise(const SqliteError& error, long otherwise);
+  // Close's last transaction.
+  void Finish();
+  // Gives up what is still open and closes the file: the end of every Close.
+  void Release();
 
   // CDaoDatabase_tables.cpp
   void CreateTable(const JetDdlStatement& statement);
@@ -93,4 +112,6 @@ class CDaoDatabase {
   // Queries whose view may work once the queries they read exist.
   std::vector<std::pair<std::u16string, std::u16string>> m_waitingViews;
   std::vector<CDaoRecordset*> m_openRecordsets;
+  // The failure of the write the file did not take, raised again for every later one.
+  std::optional<CDaoException> m_failure;
 };

@@ -24,29 +24,34 @@ std::string ViewBody(const std::u16string& sql) {
 void CDaoDatabase::StoreQuery(const std::u16string& name, const std::u16string& sql) {
   CheckOpen();
   if (name.empty()) throw CDaoException(daoerr::InvalidName, u"A saved query needs a name.");
+  if (NameInUse(name)) throw CDaoException(daoerr::ObjectExists, u"Object '" + name + u"' already exists.");
+  bool madeView = false;
   try {
-    if (NameInUse(name)) throw CDaoException(daoerr::ObjectExists, u"Object '" + name + u"' already exists.");
     sqlite3* db = Sqlite();
+    // The catalog row and the view are kept together, or neither is.
+    SqliteSavepoint step(db);
     if (!m_bCatalogMade) {
       SqliteStatement::Run(db, "CREATE TABLE IF NOT EXISTS " + QuoteName(kQueryCatalog) +
                                    " (\"Name\" TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, \"SQL\" LONGTEXT)");
-      AddName(kQueryCatalog);
-      m_bCatalogMade = true;
     }
     const std::string utf8Name = text::ToUtf8(name), utf8Sql = text::ToUtf8(sql);
-    SqliteStatement insert(db, "INSERT INTO " + QuoteName(kQueryCatalog) + " (\"Name\", \"SQL\") VALUES (?1, ?2)");
-    sqlite3_bind_text(insert.Get(), 1, utf8Name.data(), static_cast<int>(utf8Name.size()), SQLITE_STATIC);
-    sqlite3_bind_text(insert.Get(), 2, utf8Sql.data(), static_cast<int>(utf8Sql.size()), SQLITE_STATIC);
-    insert.Step();
+    {
+      SqliteStatement insert(db, "INSERT INTO " + QuoteName(kQueryCatalog) + " (\"Name\", \"SQL\") VALUES (?1, ?2)");
+      sqlite3_bind_text(insert.Get(), 1, utf8Name.data(), static_cast<int>(utf8Name.size()), SQLITE_STATIC);
+      sqlite3_bind_text(insert.Get(), 2, utf8Sql.data(), static_cast<int>(utf8Sql.size()), SQLITE_STATIC);
+      insert.Step();
+    }
+    madeView = TryCreateView(name, sql);
+    step.Release();
   } catch (const SqliteError& e) {
-    RaiseDaoError(e, daoerr::Unexpected);
+    Raise(e, daoerr::Unexpected);
+  }
+  if (!m_bCatalogMade) {
+    AddName(kQueryCatalog);
+    m_bCatalogMade = true;
   }
   AddName(name);
-  try {
-    if (!TryCreateView(name, sql)) m_waitingViews.emplace_back(name, sql);
-  } catch (const SqliteError& e) {
-    RaiseDaoError(e, daoerr::Unexpected);
-  }
+  if (!madeView) m_waitingViews.emplace_back(name, sql);
 }
 
 bool CDaoDatabase::TryCreateView(const std::u16string& name, const std::u16string& sql) {
@@ -70,7 +75,8 @@ bool CDaoDatabase::TryCreateView(const std::u16string& name, const std::u16strin
     // written is no reason of the view's.
     if (e.IsStorageFailure()) throw;
     return false;
-  } catch (const CException&) {
+  } catch (const CException& e) {
+    if (IsStorageFailure(e)) throw;
     return false;
   }
 }
@@ -79,13 +85,7 @@ void CDaoDatabase::CreateWaitingViews() {
   for (bool madeOne = true; madeOne && !m_waitingViews.empty();) {
     madeOne = false;
     for (auto it = m_waitingViews.begin(); it != m_waitingViews.end();) {
-      bool made = false;
-      try {
-        made = TryCreateView(it->first, it->second);
-      } catch (const SqliteError&) {
-        return;  // the file takes no more: the queries stay catalog rows
-      }
-      if (made) {
+      if (TryCreateView(it->first, it->second)) {
         it = m_waitingViews.erase(it);
         madeOne = true;
       } else {

@@ -42,7 +42,7 @@ void CDaoDatabase::CreateTable(const JetDdlStatement& statement) {
   try {
     SqliteStatement::Run(Sqlite(), table.CreateTableSql(table.name));
   } catch (const SqliteError& e) {
-    if (e.IsStorageFailure()) RaiseDaoError(e, daoerr::Unexpected);
+    if (e.IsStorageFailure()) Raise(e, daoerr::Unexpected);
     // What SQLite refuses (a name it keeps for itself, ...) counts as unreadable.
     throw CDaoException(daoerr::SyntaxInCreateTable, text::FromUtf8(e.what()));
   }
@@ -75,7 +75,7 @@ void CDaoDatabase::SetPrimaryKey(TableSchema& table, const std::u16string& name,
   try {
     RebuildTable(updated);
   } catch (const SqliteError& e) {
-    RaiseDaoError(e, daoerr::Unexpected);
+    Raise(e, daoerr::Unexpected);
   }
   table = std::move(updated);
 }
@@ -92,7 +92,7 @@ void CDaoDatabase::CreateIndex(const JetDdlStatement& statement) {
   try {
     if (!table->KeyCarries(index)) SqliteStatement::Run(Sqlite(), table->CreateIndexSql(index));
   } catch (const SqliteError& e) {
-    RaiseDaoError(e, daoerr::Unexpected);
+    Raise(e, daoerr::Unexpected);
   }
   AddName(table->name + u"." + index.name);
   table->indexes.push_back(std::move(index));
@@ -180,7 +180,7 @@ void CDaoDatabase::WriteChangedDefinitions() {
     writable.End();
     step.Release();
   } catch (const SqliteError& e) {
-    RaiseDaoError(e, daoerr::Unexpected);
+    Raise(e, daoerr::Unexpected);
   }
 }
 

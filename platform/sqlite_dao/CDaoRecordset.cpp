@@ -42,7 +42,7 @@ void CDaoRecordset::Open(int /*nOpenType*/, const std::u16string& sql, int /*nOp
     }
   } catch (const SqliteError& e) {
     m_insert.reset();
-    RaiseDaoError(e, daoerr::Unexpected);
+    m_pDatabase->Raise(e, daoerr::Unexpected);
   }
   m_columns = table->columns;
   m_row.assign(m_columns.size(), DaoFieldValue{});
@@ -94,7 +94,7 @@ void CDaoRecordset::Update() {
     m_insert->Step();
   } catch (const SqliteError& e) {
     m_insert->Reset();
-    RaiseDaoError(e, daoerr::Unexpected);  // the row stays pending, as DAO leaves it
+    m_pDatabase->Raise(e, daoerr::Unexpected);  // the row stays pending, as DAO leaves it
   }
   sqlite3_reset(stmt);
   m_bAdding = false;
@@ -114,7 +114,7 @@ void CDaoRecordset::Close() {
     SqliteStatement::Run(db, "COMMIT");
   } catch (const SqliteError& e) {
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    RaiseDaoError(e, daoerr::Unexpected);
+    m_pDatabase->Raise(e, daoerr::Unexpected);
   }
 }
 

@@ -40,6 +40,11 @@ struct DecimalText {
 
   bool IsZero() const { return whole.empty() && fraction.find_first_not_of('0') == std::string::npos; }
   bool IsWhole() const { return fraction.find_first_not_of('0') == std::string::npos; }
+  // The digits as written, without a sign "+" or leading zeros, and with a 0
+  // before the point when no digit stands there.
+  std::string Written() const {
+    return (negative ? "-" : "") + (whole.empty() ? std::string("0") : whole) + (fraction.empty() ? "" : "." + fraction);
+  }
   // The same value always gives the same text: no trailing zeros, no "-0".
   std::string Canonical() const {
     std::string f = fraction;
@@ -143,7 +148,8 @@ void SetExactNumber(std::u16string_view trimmed, const DecimalText& d, DaoFieldV
       return;
     }
   }
-  const std::string digits = text::ToUtf8(trimmed);
+  // Every digit as written, with a digit before the point as a number is read.
+  const std::string digits = d.Written();
   value.SetBytes(std::span(reinterpret_cast<const uint8_t*>(digits.data()), digits.size()));
 }
 

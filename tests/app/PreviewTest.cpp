@@ -317,7 +317,10 @@ TEST_P(Preview, AfterStopNoJobStartsUntilTheWorkerHasEnded) {
   ASSERT_TRUE(WaitForJobs());
   EXPECT_LE(ListColumnHeadings().size(), 1u);
   EXPECT_TRUE(ListRows().empty());
-  EXPECT_EQ(LogLines().back(), u"Tasks[0] records found.");
+  const Lines log = LogLines();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(Lines(log.end() - 2, log.end()),
+            (Lines{u"Tasks[0] records found.", u"The preview of Table \" Tasks \" was stopped after 0 records "}));
   Click(other);
   ASSERT_TRUE(WaitForJobs());
   EXPECT_EQ(LogLines().back(), u"Blank[2] records found.");
@@ -346,7 +349,12 @@ TEST_P(Preview, StopDuringTheRowsKeepsWholePagesAndCountsThem) {
   EXPECT_LT(static_cast<size_t>(shown), rows.size()) << "the fill ended before Stop";
   EXPECT_EQ(shown % kRowsPerPage, 0u);
   EXPECT_EQ(list.GetItemText(shown - 1, 0), text::Number(shown));
-  EXPECT_EQ(LogLines().back(), text::Format(u"Big[%d] records found.", shown));
+  // The count is the rows shown, and the log says it is not the table's.
+  const Lines log = LogLines();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(Lines(log.end() - 2, log.end()),
+            (Lines{text::Format(u"Big[%d] records found.", shown),
+                   text::Format(u"The preview of Table \" Big \" was stopped after %d records ", shown)}));
   EXPECT_EQ(Caption(), text::Format(u"Big [%d]", shown));
   EXPECT_FALSE(ProgressShown());
 }

@@ -58,8 +58,10 @@ class SaveCommand : public JobTest, public testing::WithParamInterface<int> {
     m_frame->m_hQueriesRoot = AddItem(TVI_ROOT, u"QUERIES", &root);
     MdbTreeItemData query{.kind = MdbTreeItemData::Query, .id = -2147483640};
     m_query = AddItem(m_frame->m_hQueriesRoot, u"BobsOrders", &query);
+    // A query whose definition rows are gone cannot be saved: left unchecked here.
     query.id = -2147483639;
-    AddItem(m_frame->m_hQueriesRoot, u"NoRows", &query);
+    m_noRows = AddItem(m_frame->m_hQueriesRoot, u"NoRows", &query);
+    m_frame->m_pTree->SetCheck(m_noRows, FALSE);
     m_frame->m_mapQueryRows[-2147483640] = {
         {.Attribute = 1, .Flag = 1, .ObjectId = -2147483640},
         {.Attribute = 5, .Name1 = u"Orders", .ObjectId = -2147483640},
@@ -80,7 +82,7 @@ class SaveCommand : public JobTest, public testing::WithParamInterface<int> {
 
   std::u16string Out() const { return (m_dir / "out").u16string(); }
 
-  HTREEITEM m_customers = nullptr, m_orders = nullptr, m_query = nullptr;
+  HTREEITEM m_customers = nullptr, m_orders = nullptr, m_query = nullptr, m_noRows = nullptr;
 };
 
 INSTANTIATE_TEST_SUITE_P(Formats, SaveCommand, testing::Values(3, 4),
@@ -144,6 +146,27 @@ TEST_P(SaveCommand, EachFurtherSaveTakesTheNextCounterName) {
   EXPECT_EQ(m_boxes.Texts(), Lines(3, u"Saving process completed."));
 }
 
+// A checked query the save cannot write is a loss: the box and the log say so and
+// point to the log, which names the query.
+TEST_P(SaveCommand, ALossEndsTheSaveWithLossesNotCompletion) {
+  AttachShop();
+  m_frame->m_pTree->SetCheck(m_noRows, TRUE);
+  std::filesystem::create_directory(m_dir / "out");
+  Save(Out());
+  const std::u16string withLosses = u"Saving process finished with losses: see the log for what could not be recovered.";
+  const Lines log = LogLines();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log.back(), withLosses);
+  EXPECT_NE(std::find(log.begin(), log.end(), u"Query \" NoRows \" was not saved: its definition was not found in the file "),
+            log.end());
+  const auto boxes = m_boxes.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, withLosses);
+  EXPECT_EQ(boxes[0].type, MB_OK | MB_ICONINFORMATION);
+  EXPECT_EQ(QueryRows(m_dir / "out" / "SHOP.MDB" / "Rep_SHOP.MDB", "SELECT Name FROM MSysQueryDefs"),
+            (Rows{{"BobsOrders"}}));
+}
+
 // Stop of the scan leaves the stop flag set; Save starts its own job afresh.
 TEST_P(SaveCommand, AfterAStoppedScanTheCheckedTablesAreStillWritten) {
   AttachShop();
@@ -175,17 +198,20 @@ TEST_P(SaveCommand, UncheckedTablesStillLetQueriesBeWritten) {
   EXPECT_TRUE(m_frame->m_vecSelTables.empty());
 }
 
-TEST_P(SaveCommand, ADatabaseThatCannotBeCreatedIsReportedNotCompleted) {
+// A folder that cannot be made ends the save with the system's reason; the log
+// names no folder that was never made, and no job starts.
+TEST_P(SaveCommand, AFolderThatCannotBeMadeIsReportedWithItsCause) {
   AttachShop();
-  // A file name too long for a folder name: neither folder nor database can be made.
+  // A file name too long for a folder name.
   theApp.m_strFilePath = u"/in/" + std::u16string(300, u'a') + u".mdb";
   std::filesystem::create_directory(m_dir / "out");
-  Save(Out());
-  const std::u16string failed =
-      u"The database \"" + Out() + u"/" + std::u16string(300, u'A') + u".MDB/Rep_" + std::u16string(300, u'A') +
-      u".MDB\" could not be created.";
-  EXPECT_EQ(LogLines().back(), failed);
+  m_chooser.AnswerFolder(Out());
+  m_frame->OnCommand(ID_SAVE_RECOVERED);
+  const std::u16string failed = u"Saving failed: the folder \"" + Out() + u"/" + std::u16string(300, u'A') +
+                                u".MDB\" could not be created: File name too long";
+  EXPECT_EQ(LogLines(), Lines{failed});
   EXPECT_EQ(m_boxes.Texts(), Lines{failed});
+  EXPECT_EQ(WorkerThreads::Running(), 0);
   EXPECT_EQ(theApp.IsRunning(), 0);
   EXPECT_EQ(m_frame->m_bSaving, 0);
 }

@@ -60,6 +60,26 @@ TEST_F(SaveFolderChooser, OpensInTheFolderSavedToLastElseInTheDamagedFilesFolder
                                                           u"Please select valid folder path."}));
 }
 
+// A folder the save could not write into (not even root can make one in /sys) is
+// not where the chooser opens next, though it is the damaged file's own.
+TEST_F(SaveFolderChooser, DoesNotOpenAgainInAFolderTheSaveCouldNotWriteInto) {
+  AttachFileIn(m_dir / "in");
+  theApp.m_strFilePath = u"/sys/shop.mdb";
+  m_chooser.AnswerFolder(u"/sys");
+  Save();
+  m_chooser.AnswerFolder(std::nullopt);
+  Save();
+
+  const auto asked = m_chooser.AskedFolders();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].startFolder, u"/sys");
+  EXPECT_EQ(asked[1].startFolder, u"");
+  EXPECT_EQ(m_boxes.Texts(),
+            (std::vector<std::u16string>{
+                u"Saving failed: the folder \"/sys/SHOP.MDB\" could not be created: Operation not permitted",
+                u"Please select valid folder path."}));
+}
+
 // Types into the toolkit's folder chooser once it is on the screen, as a person
 // would: the keys go to the window under the pointer.
 class TypingIntoFolderChooser : public wxModalDialogHook {

@@ -1,5 +1,7 @@
 // Long values that end before their stored length are said in the log: the first
-// of a table in a walk with its column, the others of the walk in one count.
+// of a table in a walk with its column, the others of the walk in one count. What a
+// walk says, a later walk of the same table does not say again; the loss is kept
+// as the table's.
 #include <gtest/gtest.h>
 
 #include "tests/engine/ScanFixture.h"
@@ -19,7 +21,7 @@ TYPED_TEST_SUITE(EarlyEndingValues, BothGenerations);
 
 }  // namespace
 
-TYPED_TEST(EarlyEndingValues, OneLinePerTableAndWalkAndACountOfTheRest) {
+TYPED_TEST(EarlyEndingValues, OneLinePerTableAndACountOfTheRest) {
   constexpr bool kJet4 = TypeParam::kPageSize == 4096;
   SyntheticFile synthetic = TypeParam::File();
   TableLayout table = TableLayout::Of(kJet4, {{u"Id", 4, 4}, {u"Notes", 12, 0}});
@@ -46,14 +48,15 @@ TYPED_TEST(EarlyEndingValues, OneLinePerTableAndWalkAndACountOfTheRest) {
       u"Long value of column \" Notes \" in Table \" Diary \" ends early: 5 of 7 bytes were found ",
       u"2 more long values in Table \" Diary \" end early ",
   };
+  EXPECT_FALSE(engine.m_damageLog.LostAnyOf({tdef}));
   for (int walk = 1; walk <= 2; ++walk) {
     std::vector<std::u16string> texts;
     EachRow(engine, tdef, FormatPreview, [&](MdbFieldValue*, const std::vector<std::u16string>& cells, bool) {
       texts.push_back(cells.at(1));
     });
     EXPECT_EQ(texts.size(), 4u);
-    Lines expected;
-    for (int w = 0; w < walk; ++w) expected.insert(expected.end(), oneWalk.begin(), oneWalk.end());
-    EXPECT_EQ(log.lines, expected) << "walk " << walk;
+    EXPECT_EQ(log.lines, oneWalk) << "walk " << walk;
+    EXPECT_TRUE(engine.m_damageLog.LostAnyOf({tdef}));
+    EXPECT_FALSE(engine.m_damageLog.LostAnyOf({tdef + 1}));
   }
 }

@@ -166,6 +166,17 @@ TEST_F(CalculatedColumns, EachValueIsReadByItsResultType) {
             (Rows{{"83333.3333", "0.5", "'Wayne, Bruce'", "'Doe'"}}));
 }
 
+// A decimal result: the descriptor gives it no scale, its values carry theirs, and
+// the new column is declared with the largest of them (50.325000: 6).
+TEST_F(CalculatedColumns, ADecimalResultIsDeclaredWithTheScaleItsValuesCarry) {
+  AddCatalogAndTable({{u"Rate", 16, 39}}, PropertiesBlock({{u"Rate", 16}}),
+                     {Stored({0, 0, 6, 0, 0, 0, 0, 0, 8, 230, 255, 2, 0, 0, 0, 0})});
+  Open();
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(Query("SELECT type FROM pragma_table_info('T') WHERE name = 'Rate'"), (Rows{{"DECIMAL(28,6)"}}));
+  EXPECT_EQ(Query("SELECT quote(Rate) FROM T"), (Rows{{"50.325"}}));
+}
+
 // Without their properties the values are read by what their bytes allow: one byte
 // is a Yes/No result, 16 bytes a decimal; the descriptor's type for the rest.
 TEST_F(CalculatedColumns, WithoutPropertiesTheStoredLengthDecides) {

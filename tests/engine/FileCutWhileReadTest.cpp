@@ -1,6 +1,7 @@
 // A file that another program cuts short after the scan measured it: the pages past
 // its new end are not read as pages of zeros, and the log says where the file ended
-// and how many pages of the table were lost, once for each walk that reads rows.
+// and how many pages of the table were lost, once, when a walk that reads rows first
+// finds it; the loss is kept as the table's.
 // A file cut while it is scanned says where it ended beside the count of the pages
 // that could not be read.
 #include <gtest/gtest.h>
@@ -58,6 +59,8 @@ class FileCutWhileRead : public ::testing::Test {
     return lines;
   }
 
+  bool TableLostAny() { return engine().m_damageLog.LostAnyOf({m_table.tdefPage}); }
+
   std::u16string EndedEarly() const {
     return u"The file ended early, at page " + text::Number(static_cast<int64_t>(m_table.dataPages[2])) +
            u", while Table \" Sample \" was read: 2 of its pages could not be read.";
@@ -105,11 +108,12 @@ class CuttingWindow : public MessageTarget {
 TYPED_TEST(FileCutWhileRead, PagesPastTheNewEndAreCountedNotReadAsZeros) {
   for (const Cut cut : {Cut::BeforeThirdPage, Cut::InThirdPage}) {
     SCOPED_TRACE(cut == Cut::InThirdPage ? "in the third page" : "before the third page");
-    this->m_log.lines.clear();
     std::filesystem::resize_file(this->m_file->path(), this->m_synthetic.Bytes().size());
     this->CutTo(cut);
     EXPECT_EQ(this->WalkIds(), this->Ids(1, 20));
+    // Both cuts end the file at the same page: one line for the two.
     EXPECT_EQ(this->EndedEarlyLines(), Lines{this->EndedEarly()});
+    EXPECT_TRUE(this->TableLostAny());
     // A page the scan saw whole and the file now holds only in part is no page.
     EXPECT_FALSE(this->engine().ReadPage(this->m_table.dataPages[2]));
     EXPECT_TRUE(this->engine().ReadPage(this->m_table.dataPages[1]));
@@ -123,16 +127,19 @@ TYPED_TEST(FileCutWhileRead, ACutDuringTheWalkIsSaidWhenTheWalkEnds) {
   EXPECT_EQ(this->EndedEarlyLines(), Lines{this->EndedEarly()});
 }
 
-// A preview or a save counts the rows first and reads them next: one line. Each
-// further walk that reads rows says it again, so that a save after a preview does.
-TYPED_TEST(FileCutWhileRead, CountingSaysNothingAndEveryReadingWalkSaysItOnce) {
+// A preview or a save counts the rows first and reads them next: one line, from the
+// walk that reads them. A further walk adds no line; a save after a preview finds
+// the loss kept as the table's and says so in its closing message.
+TYPED_TEST(FileCutWhileRead, CountingSaysNothingAndTheFirstReadingWalkSaysIt) {
   this->CutTo(Cut::BeforeThirdPage);
   EXPECT_EQ(this->engine().CountTableRows(this->m_table.tdefPage), 20u);
   EXPECT_EQ(this->EndedEarlyLines(), Lines{});
+  EXPECT_FALSE(this->TableLostAny());
   this->WalkIds();
   EXPECT_EQ(this->EndedEarlyLines(), Lines{this->EndedEarly()});
+  EXPECT_TRUE(this->TableLostAny());
   this->WalkIds();
-  EXPECT_EQ(this->EndedEarlyLines(), (Lines{this->EndedEarly(), this->EndedEarly()}));
+  EXPECT_EQ(this->EndedEarlyLines(), Lines{this->EndedEarly()});
 }
 
 // The file is cut as the scan reaches the third data page. Pages read ahead before

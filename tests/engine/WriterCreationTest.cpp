@@ -47,6 +47,8 @@ TYPED_TEST(WriterCreation, WhenTheRFileExistsTooNothingIsWritten) {
                                          u" \" " + this->Path(this->Recovered()) + u" \" database already exists. "}));
   EXPECT_EQ(this->m_boxes.Boxes()[1].owner, this->kFrameWindow);
   EXPECT_EQ(ReadWholeFile(this->Recovered()), std::vector<uint8_t>{'r'});
+  EXPECT_EQ(this->host().m_strSaveFailure, u"Saving failed: the database \"" + this->Path(this->Recovered()) +
+                                               u"\" could not be created: Database already exists.");
   EXPECT_TRUE(this->m_tree.enableCalls.empty());
   EXPECT_TRUE(this->m_progress.messages().empty());
 }
@@ -62,9 +64,13 @@ TYPED_TEST(WriterCreation, AnotherFailureRetriesAsEachGenerationDoes) {
   if (TypeParam::kSourceFormat == 4) {
     EXPECT_TRUE(saved);
     EXPECT_EQ(QueryRows(this->m_dir / "RX.MDB" / "RX.MDB", "SELECT A FROM T"), (Rows{{"1"}}));
+    EXPECT_EQ(this->host().m_strSaveFailure, u"");
   } else {
     EXPECT_FALSE(saved);
     EXPECT_FALSE(std::filesystem::exists(this->m_dir / "RX.MDB" / "RX.MDB"));
+    // The message names the database and the system's reason.
+    EXPECT_EQ(this->host().m_strSaveFailure, u"Saving failed: the database \"" + this->Path(this->m_output) +
+                                                 u"\" could not be created: Not a directory");
   }
 }
 

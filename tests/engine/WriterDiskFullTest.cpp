@@ -1,7 +1,8 @@
 // A save onto a disk that fills up: the first write that does not fit ends the save,
 // with no box per query that could then not be stored; the log names the tables
-// saved whole (each with every row) and the one cut short, and the writer leaves the
-// message that names the cause and the database.
+// saved whole (each with every row), the one the failure cut into with the rows it
+// kept, and by name everything left out; the writer leaves the message that names
+// the cause and the database.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -65,6 +66,12 @@ class WriterDiskFull : public WriterTest<Generation> {
     return u"Saving failed: the database \"" + this->m_output.u16string() + u"\" could not be written: " + cause;
   }
 
+  // The queries, every one named, were not saved.
+  void ExpectQueriesLeft(Lines& expected) const {
+    expected.push_back(u"Saving failed: 22 queries and 0 relationships were not saved ");
+    for (int q = 1; q <= kQueries; ++q) expected.push_back(u"Query \" Q" + text::Number(q) + u" \" was not saved ");
+  }
+
   void ExpectWholeTables(int whole) {
     for (int t = 1; t <= whole; ++t) {
       const std::string table = text::ToUtf8(TableName(t));
@@ -97,24 +104,28 @@ TYPED_TEST(WriterDiskFull, TheFirstTableThatDoesNotFitEndsTheSave) {
     Lines expected = {u"Inserting Data into  Table \" T1 \" ", u"Inserting Data into  Table \" T2 \" ",
                       u"Inserting Data into  Table \" T3 \" "};
     if (roomForTheTable) {
+      // The table's rows go in one transaction: none of them is kept.
       expected.push_back(u"Inserting Data into  Table \" T4 \" ");
-      expected.push_back(u"Saving failed: Table \" T4 \" is incomplete ");
+      expected.push_back(u"Saving failed: Table \" T4 \" was created without records ");
     } else {
       expected.push_back(u"Saving failed: Table \" T4 \" was not created ");
     }
     expected.insert(expected.end(), {u"Saving failed: 3 of 9 tables were saved completely ",
                                      u"Table \" T1 \" was saved completely ", u"Table \" T2 \" was saved completely ",
-                                     u"Table \" T3 \" was saved completely ",
-                                     u"Saving failed: 22 queries and 0 relationships were not saved ",
-                                     u"Saving failed: not every index and key was created "});
+                                     u"Table \" T3 \" was saved completely "});
+    for (int t = 5; t <= kTables; ++t) expected.push_back(u"Table \" " + this->TableName(t) + u" \" was not saved ");
+    this->ExpectQueriesLeft(expected);
     EXPECT_EQ(this->m_log.lines, expected);
     this->ExpectWholeTables(3);
+    const std::string tablesOfT4 = "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'T4'";
+    EXPECT_EQ(this->Query(tablesOfT4), (Rows{{roomForTheTable ? "1" : "0"}}));
+    if (roomForTheTable) EXPECT_EQ(this->Query("SELECT count(*) FROM T4"), (Rows{{"0"}}));
   }
 }
 
 // The tables fit, the queries' catalog does not: every table is whole and the
-// queries are said to be missing, once, instead of a box for each.
-TYPED_TEST(WriterDiskFull, QueriesThatDoNotFitAreCountedNotShownOneByOne) {
+// queries are named in the log as missing, instead of a box for each.
+TYPED_TEST(WriterDiskFull, QueriesThatDoNotFitAreNamedInTheLogNotShownOneByOne) {
   this->Build();
   const int64_t tables = this->SizeAfter(kTables);
   {
@@ -125,8 +136,7 @@ TYPED_TEST(WriterDiskFull, QueriesThatDoNotFitAreCountedNotShownOneByOne) {
   EXPECT_EQ(this->m_boxes.Texts(), Lines{});
   Lines expected = {u"Saving failed: 9 of 9 tables were saved completely "};
   for (int t = 1; t <= kTables; ++t) expected.push_back(u"Table \" " + this->TableName(t) + u" \" was saved completely ");
-  expected.push_back(u"Saving failed: 22 queries and 0 relationships were not saved ");
-  expected.push_back(u"Saving failed: not every index and key was created ");
+  this->ExpectQueriesLeft(expected);
   const Lines& log = this->m_log.lines;
   ASSERT_GE(log.size(), expected.size());
   EXPECT_EQ(Lines(log.end() - static_cast<std::ptrdiff_t>(expected.size()), log.end()), expected);

@@ -171,3 +171,25 @@ TYPED_TEST(WriterKeys, ATableWithANullInAReferencedFieldKeepsEveryRowWithoutTheK
 TYPED_TEST(WriterKeys, ATableWhoseRowsRepeatAReferencedFieldKeepsEveryRowWithoutTheKey) {
   this->SaveAndCheckKeyTakenAway({U32(1), U32(1)}, true);
 }
+
+// A column whose name goes beyond ASCII is created as "Column_" and its position;
+// the log gives the name the file gives it, and the key, the index and the relation
+// over it follow it to its new name.
+TYPED_TEST(WriterKeys, KeysIndexesAndRelationsFollowARenamedColumn) {
+  this->AddTable(u"Customers", {{u"Nümmer", 4, 4}, {u"Name", 10, 0}},
+                 {{U32(1), TypeParam::Text(u"Ann")}, {U32(2), TypeParam::Text(u"Bob")}}, {{u"PrimaryKey", {0}, true}});
+  this->AddTable(u"Orders", {{u"OrderID", 4, 4}, {u"Kunden-Nümmer", 4, 4}}, {{U32(10), U32(1)}, {U32(11), U32(2)}},
+                 {{u"PrimaryKey", {0}, true}, {u"ByCustomer", {1}, false}});
+  this->Open();
+  this->CheckRelation(1, RelationText(u"CustomersOrders", u"Orders->Customers", u"Kunden-Nümmer->Nümmer"));
+  ASSERT_TRUE(this->SaveWithRelations());
+  EXPECT_EQ(this->KeyOf("Customers"), "Column_1");
+  EXPECT_EQ(this->Query("SELECT name FROM pragma_index_info('Orders.ByCustomer')"), (Rows{{"Column_2"}}));
+  EXPECT_EQ(this->Query("SELECT \"table\", \"from\", \"to\" FROM pragma_foreign_key_list('Orders')"),
+            (Rows{{"Customers", "Column_2", "Column_1"}}));
+  EXPECT_EQ(this->Query("SELECT Column_2 FROM Orders ORDER BY OrderID"), (Rows{{"1"}, {"2"}}));
+  const std::vector<std::u16string>& log = this->m_log.lines;
+  for (const std::u16string line : {u"Column \" Nümmer \" of Table \" Customers \" was saved as \" Column_1 \" ",
+                                    u"Column \" Kunden-Nümmer \" of Table \" Orders \" was saved as \" Column_2 \" "})
+    EXPECT_EQ(std::count(log.begin(), log.end(), line), 1) << text::ToUtf8(line);
+}

@@ -81,14 +81,21 @@ TYPED_TEST(WriterTables, ALiveRowOfEmptyValuesIsStored) {
   EXPECT_EQ(this->Query("SELECT count(*) FROM \"T (Deleted Records)\""), (Rows{{"0"}}));
 }
 
-// The formatter gives one blank for a missing value; a text of one blank is a value.
-TYPED_TEST(WriterTables, ATextOfOneBlankIsWrittenAndAMissingTextIsNot) {
-  this->AddTable(u"T", {{u"ID", 4, 4}, {u"Name", 10, 0}},
-                 {{U32(1), TypeParam::Text(u" ")}, {U32(2), std::nullopt}, {U32(3), TypeParam::Text(u"  ")}});
+// The formatter gives one blank for a missing value; a text of one blank is a value,
+// and so is the empty text, which Access tells from Null: a Text or Memo the row
+// holds with no bytes, or a Memo whose header counts no bytes.
+TYPED_TEST(WriterTables, BlankAndEmptyTextsAreWrittenAndMissingTextsAreNot) {
+  const RowBuilder::Bytes none;
+  this->AddTable(u"T", {{u"ID", 4, 4}, {u"Name", 10, 0}, {u"Note", 12, 0}},
+                 {{U32(1), TypeParam::Text(u" "), LvalBuilder::Inline(TypeParam::Text(u"a"))},
+                  {U32(2), std::nullopt, std::nullopt},
+                  {U32(3), TypeParam::Text(u"  "), LvalBuilder::Inline(TypeParam::Text(u"  "))},
+                  {U32(4), none, none},
+                  {U32(5), none, LvalBuilder::Inline({})}});
   this->Open();
   ASSERT_TRUE(this->Save());
-  EXPECT_EQ(this->Query("SELECT ID, quote(Name) FROM T ORDER BY ID"),
-            (Rows{{"1", "' '"}, {"2", "NULL"}, {"3", "'  '"}}));
+  EXPECT_EQ(this->Query("SELECT ID, quote(Name), quote(Note) FROM T ORDER BY ID"),
+            (Rows{{"1", "' '", "'a'"}, {"2", "NULL", "NULL"}, {"3", "'  '", "'  '"}, {"4", "''", "''"}, {"5", "''", "''"}}));
 }
 
 TYPED_TEST(WriterTables, SystemTablesGetAPrefixAndRefusedTablesANewName) {

@@ -161,6 +161,9 @@ TEST_P(FreedPages, OnlyTheLivePagesHoldTheTable) {
   EXPECT_EQ(Saved("SELECT count(*) FROM \"" + m_name + "\""), std::to_string(kLiveRows - 1));
   EXPECT_EQ(Saved("SELECT count(*) FROM \"" + m_name + "\" WHERE Id >= 1000 OR Name NOT LIKE 'live %'"), "0");
   EXPECT_EQ(Saved("SELECT count(*) FROM sqlite_master WHERE name LIKE '%Deleted Records%'"), "0");
+  // Deleted rows were not asked for: the junk among them is nothing to speak of.
+  EXPECT_FALSE(Has(m_previewLog, SkippedLine()));
+  EXPECT_FALSE(Has(m_saveLog, SkippedLine()));
 }
 
 TEST_P(FreedPages, ShownTheirOldRowsGoBesideTheDeletedOnesAndTheirJunkIsCounted) {

@@ -132,6 +132,9 @@ TEST_F(DaoFieldValues, CurrencyAndDecimalAreNumbersThatKeepEveryDigit) {
       {u"N", u"0.0000000000000001", {"real", "1e-16"}},
       {u"N", u"0012.3400", {"real", "12.34"}},
       {u"N", u"8.000000000000001", {"blob", "8.000000000000001"}},  // 16 digits no double tells apart
+      // A decimal kept as text has a digit before its point, and keeps its last zeros.
+      {u"N", u"-.0784734499180612994241100748", {"blob", "-0.0784734499180612994241100748"}},
+      {u"N", u"+0012.345678901234567890", {"blob", "12.345678901234567890"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(text::ToUtf8(c.text));

@@ -74,23 +74,28 @@ TEST_P(DaoStorageFailure, ADatabaseWithoutRoomIsNotCreated) {
   EXPECT_FALSE(std::filesystem::exists(m_file));
 }
 
-// Without room for a table's page, its CREATE TABLE fails for the disk, not as a
-// statement the layer could not read (which a writer would retry under a new name).
+// Without room for a table's page, or for the query catalog's, the write fails for
+// the disk, not as a statement the layer could not read (which a writer would retry
+// under a new name).
 TEST_P(DaoStorageFailure, TablesAndQueriesWithoutRoomFailForTheDisk) {
-  LimitedDiskVfs disk(kPage, GetParam().sqliteResult);
-  CDaoDatabase db;
-  db.Create(m_file.u16string(), dbLangGeneral, dbVersion40);
-  EXPECT_EQ(Raised([&] { db.Execute(u"Create TABLE  [T]([A] Long)", dbFailOnError); }), GetParam().daoError);
-  ExpectCause();
-  m_description.clear();
-  EXPECT_EQ(Raised([&] {
-              CDaoQueryDef query(&db);
-              query.Create(u"Q", u"SELECT 1");
-              query.Append();
-            }),
-            GetParam().daoError);
-  ExpectCause();
-  EXPECT_GT(disk.Refusals(), 0);
+  const std::function<void(CDaoDatabase&)> writes[] = {
+      [](CDaoDatabase& db) { db.Execute(u"Create TABLE  [T]([A] Long)", dbFailOnError); },
+      [](CDaoDatabase& db) {
+        CDaoQueryDef query(&db);
+        query.Create(u"Q", u"SELECT 1");
+        query.Append();
+      },
+  };
+  for (const auto& write : writes) {
+    std::filesystem::remove(m_file);
+    m_description.clear();
+    LimitedDiskVfs disk(kPage, GetParam().sqliteResult);
+    CDaoDatabase db;
+    db.Create(m_file.u16string(), dbLangGeneral, dbVersion40);
+    EXPECT_EQ(Raised([&] { write(db); }), GetParam().daoError);
+    ExpectCause();
+    EXPECT_GT(disk.Refusals(), 0);
+  }
 }
 
 // Rows go into the file when their transaction ends, or earlier when SQLite's cache
