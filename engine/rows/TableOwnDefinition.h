@@ -53,7 +53,9 @@ bool ReadOwnDefinition(MdbParent& engine, const TableDefinitionLayout& layout, c
   std::vector<uint8_t> buffer;
   uint64_t sectionStart = 0;
   ChainBreak broken;
-  if (!ReadDefinitionColumns(engine, layout, page, header, columns, buffer, sectionStart, broken)) return false;
+  std::vector<ColumnContradiction> contradictions;  // the loaded definition says them
+  if (!ReadDefinitionColumns(engine, layout, page, header, columns, buffer, sectionStart, broken, contradictions))
+    return false;
   out.shape = DefinitionShape::Of(header, columns);
   if (out.shape.Empty()) return false;
   out.rowCount = header.rowCount;

@@ -43,10 +43,13 @@ class ColumnContradictions : public ::testing::Test {
     SyntheticFile file = Generation::File();
     TableLayout layout = TableLayout::Of(kJet4, columns);
     layout.tdef.SetRowCount(static_cast<uint32_t>(rows.size()));
-    const int tdef = layout.tdef.AddTo(file).front();
+    const std::vector<int> tdefPages = layout.tdef.AddTo(file);
+    const int tdef = tdefPages.front();
     std::vector<RowBuilder::Bytes> built;
     for (const auto& values : rows) built.push_back(layout.rows.Row(values));
-    layout.rows.AddDataPage(file, static_cast<uint32_t>(tdef), built);
+    const int data = layout.rows.AddDataPage(file, static_cast<uint32_t>(tdef), built);
+    layout.tdef.SetOwnedPagesMap(TdefBuilder::AddInlineMap(file, {data}));
+    layout.tdef.WriteTo(file, tdefPages);
     if (flipped >= 0) {
       const size_t at = layout.tdef.DescriptorStart() + kDescriptorSize * static_cast<size_t>(flipped) + kFlagsAt;
       file.Put8(tdef, at, file.Page(tdef)[at] ^ jet::kFixedLengthColumn);

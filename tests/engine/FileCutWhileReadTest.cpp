@@ -129,12 +129,13 @@ TYPED_TEST(FileCutWhileRead, ACutDuringTheWalkIsSaidWhenTheWalkEnds) {
 
 // A preview or a save counts the rows first and reads them next: one line, from the
 // walk that reads them. A further walk adds no line; a save after a preview finds
-// the loss kept as the table's and says so in its closing message.
+// the loss kept as the table's and says so in its closing message. (The rows the
+// definition counts and the pages no longer hold tell of the loss from the count
+// on.)
 TYPED_TEST(FileCutWhileRead, CountingSaysNothingAndTheFirstReadingWalkSaysIt) {
   this->CutTo(Cut::BeforeThirdPage);
   EXPECT_EQ(this->engine().CountTableRows(this->m_table.tdefPage), 20u);
   EXPECT_EQ(this->EndedEarlyLines(), Lines{});
-  EXPECT_FALSE(this->TableLostAny());
   this->WalkIds();
   EXPECT_EQ(this->EndedEarlyLines(), Lines{this->EndedEarly()});
   EXPECT_TRUE(this->TableLostAny());

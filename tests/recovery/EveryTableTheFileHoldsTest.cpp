@@ -68,6 +68,8 @@ class EveryTableTheFileHolds : public ::testing::TestWithParam<int> {
     ASSERT_EQ(freedPages.size(), 3u);
     const uint32_t map = TdefBuilder::AddInlineMap(synthetic, {freedPages.front()});
     synthetic.Put32(m_freed, GetParam() == 4 ? jet4::kOwnedMapAt : jet3::kOwnedMapAt, map);
+    // Access counted the freed rows out of the table.
+    synthetic.Put32(m_freed, GetParam() == 4 ? 16 : 12, 0);
 
     m_notes = file.AddTable(kColumns);
     file.AddCatalogRow({.id = m_notes, .name = u"Notes"});

@@ -73,7 +73,14 @@ void AccessFileBuilder::PlaceUsageMaps() {
   const size_t bitmapBytes = jet4() ? 64 : 128;
   const size_t mapAt = jet4() ? 55 : 35;
   std::vector<std::vector<uint8_t>> maps;
+  // A table a test gave a map of its own keeps it.
+  std::map<int, std::vector<int>> unmapped;
   for (const auto& [table, pages] : m_dataPages) {
+    const std::vector<uint8_t>& definition = m_file.Page(table);
+    if (std::all_of(definition.begin() + mapAt, definition.begin() + mapAt + 4, [](uint8_t b) { return b == 0; }))
+      unmapped.emplace(table, pages);
+  }
+  for (const auto& [table, pages] : unmapped) {
     const int first = pages.empty() ? 0 : *std::min_element(pages.begin(), pages.end());
     const int last = pages.empty() ? 0 : *std::max_element(pages.begin(), pages.end());
     maps.push_back(static_cast<size_t>(last - first) < 8 * bitmapBytes
@@ -83,7 +90,7 @@ void AccessFileBuilder::PlaceUsageMaps() {
   if (maps.empty()) return;
   // As many maps to a page as fit, behind its row directory.
   const size_t perPage = (m_file.pageSize() - 64) / (maps.front().size() + 2);
-  auto owner = m_dataPages.begin();
+  auto owner = unmapped.begin();
   for (size_t first = 0; first < maps.size(); first += perPage) {
     const size_t last = std::min(maps.size(), first + perPage);
     const int page = TdefBuilder::AddMapPage(m_file, std::vector<std::vector<uint8_t>>(maps.begin() + first, maps.begin() + last));
