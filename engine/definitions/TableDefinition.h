@@ -14,7 +14,6 @@
 #include "engine/definitions/DefinitionChain.h"
 #include "engine/format/JetLayout.h"
 #include "engine/records/MdbColumn.h"
-#include "engine/rows/DefinitionShape.h"
 #include "platform/core/ByteView.h"
 
 // Where a generation's definition puts its parts.
@@ -58,22 +57,6 @@ bool ReadDefinitionColumns(MdbParent& engine, const TableDefinitionLayout& layou
 
 // Names in the log each column entry read otherwise than its flags say.
 void TellColumnContradictions(MdbParent& engine, int tdefPage, const std::vector<ColumnContradiction>& found);
-
-// The shape the rows of the definition at `page` take, read without touching the
-// loaded definition; false when it does not load or has no columns.
-template <class Header, class Descriptor>
-bool ReadDefinitionShape(MdbParent& engine, const TableDefinitionLayout& layout, int page, DefinitionShape& shape) {
-  Header header{};
-  std::vector<MdbColumn<Descriptor>> columns;
-  std::vector<uint8_t> buffer;
-  uint64_t sectionStart = 0;
-  ChainBreak broken;
-  std::vector<ColumnContradiction> contradictions;
-  if (!ReadDefinitionColumns(engine, layout, page, header, columns, buffer, sectionStart, broken, contradictions))
-    return false;
-  shape = DefinitionShape::Of(header, columns);
-  return !shape.Empty();
-}
 
 // LoadTableDefinition of both engines, into the header and column list of the
 // engine's generation. Definitions of fewer than 255 columns come sorted by

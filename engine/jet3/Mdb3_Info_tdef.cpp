@@ -2,6 +2,7 @@
 // index section without markers.
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "engine/definitions/ColumnList.h"
 #include "engine/definitions/IndexSection.h"
@@ -79,12 +80,15 @@ void ReadIndexSection(MdbParent& engine, ByteView definition, uint64_t at, int t
 
 }  // namespace
 
-bool Jet3DefinitionShape(MdbParent& engine, int page, DefinitionShape& shape) {
-  return ReadDefinitionShape<Jet3TableHeader, Jet3ColumnDescriptor>(engine, kDefinitions, page, shape);
-}
-
 bool Jet3OwnDefinition(MdbParent& engine, int page, TableOwnDefinition& out) {
   return ReadOwnDefinition(engine, kDefinitions, kIndexSection, page, out.hdr3, out.columns3, out);
+}
+
+bool Jet3DefinitionShape(MdbParent& engine, int page, DefinitionShape& shape) {
+  TableOwnDefinition own;
+  if (!Jet3OwnDefinition(engine, page, own)) return false;
+  shape = std::move(own.shape);
+  return true;
 }
 
 bool Mdb3_Info::LoadTableDefinition(int page) {

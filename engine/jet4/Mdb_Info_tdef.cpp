@@ -1,6 +1,7 @@
 // Table definitions: header, columns, names and the index section.
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "engine/definitions/CalculatedColumns.h"
 #include "engine/definitions/ColumnList.h"
@@ -86,12 +87,15 @@ void ReadIndexSection(MdbParent& engine, ByteView definition, uint64_t at, int t
 
 }  // namespace
 
-bool Jet4DefinitionShape(MdbParent& engine, int page, DefinitionShape& shape) {
-  return ReadDefinitionShape<Jet4TableHeader, Jet4ColumnDescriptor>(engine, kDefinitions, page, shape);
-}
-
 bool Jet4OwnDefinition(MdbParent& engine, int page, TableOwnDefinition& out) {
   return ReadOwnDefinition(engine, kDefinitions, kIndexSection, page, out.hdr4, out.columns4, out);
+}
+
+bool Jet4DefinitionShape(MdbParent& engine, int page, DefinitionShape& shape) {
+  TableOwnDefinition own;
+  if (!Jet4OwnDefinition(engine, page, own)) return false;
+  shape = std::move(own.shape);
+  return true;
 }
 
 bool Mdb_Info::LoadTableDefinition(int page) {

@@ -1,6 +1,5 @@
 #include "engine/rows/DeletedRowValues.h"
 
-#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,32 +8,17 @@
 #include "engine/format/JetLayout.h"
 #include "engine/pages/SharedFile.h"
 #include "engine/rows/RowValues.h"
+#include "engine/rows/StoredValueRules.h"
 
 namespace {
 
-// The days of an Access date, counted from 1899-12-30: 100-01-01 and 9999-12-31.
-constexpr double kFirstAccessDay = -657434;
-constexpr double kLastAccessDay = 2958465;
-
-// The control characters every code page shares; tab, line feed and carriage return
-// are text. (The codes 0x80 to 0x9F are letters in some single-byte code pages.)
-bool HasControlCharacter(const std::u16string& text) {
-  for (const char16_t c : text) {
-    if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0x7F) return true;
-  }
-  return false;
-}
-
-// A day of the Access calendar; the fraction is the time of day, on either side of
-// day 0.
+// A day of the Access calendar, when the value holds a date at all.
 bool IsAccessDate(const MdbFieldValue& value) {
   uint64_t raw = 0;
   if (!StoredValueBytes(value).u64(0, raw)) return true;  // no date to judge
   double days;
   std::memcpy(&days, &raw, sizeof days);
-  if (!std::isfinite(days)) return false;
-  const double day = std::trunc(days);
-  return day >= kFirstAccessDay && day <= kLastAccessDay;
+  return IsAccessDay(days);
 }
 
 // The text the preview shows for a value, read from a copy of it: the formatter
