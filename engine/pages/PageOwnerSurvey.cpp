@@ -32,9 +32,10 @@
 //    names, unless that page's definition took another group: then it is not read.
 // 7. The page-owner list is rewritten, and the log says each move and each loss.
 //
-// Then, per table when it is walked: the map judged entry by entry, the owner
-// fields, the stored row count, the rows' checks (see OwnedPagesMap and the row
-// readers in engine/rows).
+// 8. Then, per table, when a walk of it first starts (engine/rows/TableLiveRows.cpp,
+//    which states its own steps): its usage map judged entry by entry against the
+//    owner fields as this survey left them, the rows' checks, the stored row count
+//    and the key; it decides which of the group's rows are live.
 #include "engine/pages/PageOwnerSurvey.h"
 
 #include <algorithm>

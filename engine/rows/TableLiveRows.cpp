@@ -2,7 +2,9 @@
 // usage map and counts its live rows in its definition; a page it frees keeps its
 // bytes and still names the table. Damage can flip a bit of the map, of a page's
 // owner field or of a row's offset, tear a page or zero it, so no one of these
-// facts is taken alone. The judgement, in order:
+// facts is taken alone. It follows the file-wide survey of page owners
+// (engine/pages/PageOwnerSurvey.cpp, steps 1 to 7: other databases set apart, pages
+// out of place given to the definition their rows fit). The judgement, in order:
 //
 // 1. The definition, read from the table's own pages: its columns, the rows its
 //    header counts and the columns of its primary key. One that does not load
