@@ -11,9 +11,9 @@
 // 2. Groups. The data pages that name one page as their table form a group: one
 //    table's pages, whose rows are read with one definition. Long-value pages and
 //    pages naming no page form none.
-// 3. In place. A group stays with the definition at the page it names when that
-//    definition's usage map is sound and its pages name that page (settled at a
-//    few page reads per table), or, without a map, when the rows of its first,
+// 3. In place. A group stays with the definition at the page it names when most
+//    pages that definition's usage map lists name that page (settled at a few
+//    page reads per table), or, without a map, when the rows of its first,
 //    middle and last page fit that definition, layout and values. When every group
 //    stays, the survey ends here.
 // 4. Evidence. Every other group's pages are read whole and held against every
@@ -152,14 +152,14 @@ class Survey {
     }
   }
 
-  // 3. True when every group stays in place. A group its sound map keeps is taken
-  // out of the matching; one whose sample fits takes part when another did not.
+  // 3. True when every group stays in place. A group its credible map keeps is
+  // taken out of the matching; one whose sample fits takes part when another did not.
   bool KeepGroupsInPlace() {
     bool all = true;
     for (auto& [named, group] : m_groups) {
       if (StopRequested(m_engine)) return true;
       const DefinitionPages::MapSays& map = m_definitions.MapAt(named);
-      if (map.sound && map.named == named) {
+      if (map.credible && map.named == named) {
         Assign(group, named);
         group.keepsAllPages = true;
       } else if (map.named >= 0 || !SampleFits(named)) {

@@ -277,3 +277,41 @@ TYPED_TEST(MovedPages, WhenNothingTellsTwoDefinitionsApartBothAreNamed) {
   EXPECT_TRUE(log.LostAnyOf({low}));
   EXPECT_TRUE(log.LostAnyOf({high}));
 }
+
+namespace {
+
+// Rows of a table of Id and Name: Ids 1 to `rows`, names `prefix` and the Id.
+std::vector<RowBuilder::Bytes> IdAndNameRows(const TableLayout& layout, bool jet4, int rows,
+                                             const std::u16string& prefix) {
+  std::vector<RowBuilder::Bytes> built;
+  for (int r = 1; r <= rows; ++r) {
+    const std::u16string name = prefix + text::Number(r);
+    built.push_back(layout.rows.Row({RowBuilder::U32(static_cast<uint32_t>(r)),
+                                     jet4 ? RowBuilder::Utf16(name) : RowBuilder::Bytes(name.begin(), name.end())}));
+  }
+  return built;
+}
+
+}  // namespace
+
+// One page of a map whose owner field names no table does not undo the map: the
+// other pages it lists name the table, so they stay its pages. An older copy of the
+// table's rows, as many as it counts, on pages Access left naming a page it has since
+// used for something else, is not read in their place.
+TYPED_TEST(MovedPages, AMapMostlyRightKeepsItsTableBeforePagesOfItsRowCount) {
+  SyntheticFile file = TypeParam::File();
+  const SampleTable table = SampleTable::AddTo(file, {.rows = 30});
+  const TableLayout layout = TableLayout::Of(this->kJet4, kIdAndName);
+  layout.rows.AddDataPages(file, static_cast<uint32_t>(table.mapPage),
+                           IdAndNameRows(layout, this->kJet4, 30, u"Old row "), 10, {});
+  DamagedCopy copy(file.Bytes());
+  copy.SetOwner(static_cast<size_t>(table.dataPages[1]), 0x20000000u | static_cast<uint32_t>(table.tdefPage));
+
+  TempDir dir;
+  file.Write(dir / "intact.mdb");
+  copy.Write(dir / "damaged.mdb");
+  const recovery::RowTally tally = recovery::Tally(recovery::ReadIntactFile(dir / "intact.mdb", {table.tdefPage}),
+                                                   recovery::ReadAdvanced(dir / "damaged.mdb"));
+  EXPECT_EQ(tally.found, 30u);
+  EXPECT_EQ(tally.invented, 0u);
+}
