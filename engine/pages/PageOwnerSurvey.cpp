@@ -105,11 +105,12 @@ struct Choice {
 
   bool Unique() const { return rival < 0; }
   // Who chooses first: the evidence that ties a definition to the group (its row
-  // count, its map) and a fit of every page; then a group that one definition alone
-  // fits before one that others fit as well; then the rest of the evidence.
+  // count, its map), rows holding all its columns and a fit of every page; then a
+  // group that one definition alone fits before one that others fit as well; then
+  // the rest of the evidence.
   auto Rank() const {
-    return std::make_tuple(best.countsRows, best.listed, best.everyPage, alternatives == 0, best.whole, best.rows,
-                           best.inPlace, best.pages, Unique());
+    return std::make_tuple(best.countsRows, best.listed, best.whole > 0, best.everyPage, alternatives == 0,
+                           best.whole, best.rows, best.inPlace, best.pages, Unique());
   }
 };
 

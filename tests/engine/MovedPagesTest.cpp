@@ -315,3 +315,37 @@ TYPED_TEST(MovedPages, AMapMostlyRightKeepsItsTableBeforePagesOfItsRowCount) {
   EXPECT_EQ(tally.found, 30u);
   EXPECT_EQ(tally.invented, 0u);
 }
+
+// Rows storing every column of a definition are its rows, before a wider definition
+// whose first columns their bytes fit too (rows written before columns were added
+// store fewer). One row whose date no calendar holds rules the table's own
+// definition out for its page, not for its other pages.
+TYPED_TEST(MovedPages, RowsHoldingAllColumnsOfTheirDefinitionStayWithIt) {
+  SyntheticFile file = TypeParam::File();
+  TableLayout orders = TableLayout::Of(this->kJet4, {{u"Id", kLong, 4}, {u"Name", kText, 0}, {u"Placed", kDate, 8}});
+  orders.tdef.SetRowCount(20);
+  const int table = orders.tdef.AddTo(file).front();
+  std::vector<RowBuilder::Bytes> rows;
+  for (int r = 1; r <= 21; ++r) {
+    const double day = r <= 20 ? 44927.0 + r : 1e300;
+    rows.push_back(orders.rows.Row({RowBuilder::U32(static_cast<uint32_t>(r)), this->Text(u"Order " + text::Number(r)),
+                                    RowBuilder::F64(day)}));
+  }
+  orders.rows.AddDataPages(file, static_cast<uint32_t>(table), rows, 10, {});
+  // A wider table whose pages were lost.
+  TableLayout wider = TableLayout::Of(this->kJet4, {{u"Id", kLong, 4},
+                                                   {u"Code", kLong, 4},
+                                                   {u"Count", kLong, 4},
+                                                   {u"Total", kLong, 4},
+                                                   {u"Note", kText, 0}});
+  wider.tdef.SetRowCount(5);
+  const int widerTable = wider.tdef.AddTo(file).front();
+
+  OpenedFile<TypeParam> opened(file);
+  opened.Scan();
+  EXPECT_EQ(opened.engine().m_ownerSurvey.DefinitionOf(table), table);
+  TempDir dir;
+  file.Write(dir / "file.mdb");
+  for (const recovery::ListedTable& listed : recovery::ReadAdvanced(dir / "file.mdb"))
+    EXPECT_EQ(listed.rows.size(), listed.tdefPage == widerTable ? 0u : 20u) << listed.tdefPage;
+}
