@@ -24,9 +24,10 @@
 //    to a group (a row count, a map), then a group that one definition alone fits
 //    before one that others fit as well, then the rest of the evidence; a group
 //    whose definition was taken looks again among those left. A definition that
-//    counts no rows takes no group but the one naming it. When two definitions fit
-//    a group alike, nothing in the file says whose rows they are: the group is read
-//    with the lower page, and the log names both tables as possible owners.
+//    counts no rows, or whose map lists only pages past the end of the file, takes
+//    no group but the one naming it. When two definitions fit a group alike,
+//    nothing in the file says whose rows they are: the group is read with the
+//    lower page, and the log names both tables as possible owners.
 // 6. Pages that do not fit. A group that moved keeps only the pages whose rows fit
 //    its new definition. A group that no definition fits stays with the page it
 //    names, unless that page's definition took another group: then it is not read.
@@ -84,6 +85,7 @@ struct Candidate {
   uint32_t rowCount = 0;
   int64_t mapNames = -1;
   size_t mapListed = 0;
+  bool pagesLost = false;  // its map lists pages past the end of the file, none in it
 };
 
 // How the rows of a group's pages fit one shape of definition.
@@ -196,7 +198,7 @@ class Survey {
       const auto [known, added] = shapeIds.emplace(shape->Signature(), m_shapes.size());
       if (added) m_shapes.push_back(shape);
       const DefinitionPages::MapSays& map = m_definitions.MapAt(page);
-      m_candidates.push_back({page, known->second, shape->RowCount(), map.named, map.naming});
+      m_candidates.push_back({page, known->second, shape->RowCount(), map.named, map.naming, map.pagesLost});
     }
 
     for (auto& [named, group] : m_groups) {
@@ -221,14 +223,17 @@ class Survey {
   }
 
   // What says that a candidate is the definition of the group naming `named`;
-  // definition -1 when it fits none of the group's pages, or counts no rows and
-  // lies elsewhere than the group names.
+  // definition -1 when it fits none of the group's pages, or lies elsewhere than
+  // the group names and holds no rows elsewhere: it counts none, or its map lists
+  // only pages past the end of the file (a cut moves no page: its rows went with
+  // them).
   OwnerEvidence Weigh(int named, const Candidate& candidate) {
     const GroupRows& rows = m_rows[named];
     const ShapeFit& fit = rows.byShape[candidate.shape];
     OwnerEvidence evidence;
     evidence.named = named;
-    if (fit.pages == 0 || (candidate.page != named && candidate.rowCount == 0)) return evidence;
+    const bool holdsNoneElsewhere = candidate.rowCount == 0 || candidate.pagesLost;
+    if (fit.pages == 0 || (candidate.page != named && holdsNoneElsewhere)) return evidence;
     evidence.definition = candidate.page;
     evidence.countsRows = candidate.rowCount == rows.live;
     evidence.listed = candidate.mapNames == named ? candidate.mapListed : 0;

@@ -349,3 +349,31 @@ TYPED_TEST(MovedPages, RowsHoldingAllColumnsOfTheirDefinitionStayWithIt) {
   for (const recovery::ListedTable& listed : recovery::ReadAdvanced(dir / "file.mdb"))
     EXPECT_EQ(listed.rows.size(), listed.tdefPage == widerTable ? 0u : 20u) << listed.tdefPage;
 }
+
+// A cut moves no page: a definition whose map lists only pages past the end of the
+// file lost its rows with them. Rows of pages naming a page that holds no definition
+// are not read with it, however well they fit.
+TYPED_TEST(MovedPages, ADefinitionWhoseMapListsOnlyPagesCutOffTakesNoOtherPages) {
+  SyntheticFile file = TypeParam::File();
+  TableLayout layout = TableLayout::Of(this->kJet4, kIdAndName);
+  layout.tdef.SetRowCount(10);
+  const std::vector<int> definition = layout.tdef.AddTo(file);
+  const int orphans = layout.rows.AddDataPage(file, 0, {});  // pages naming this data page
+  layout.rows.AddDataPages(file, static_cast<uint32_t>(orphans), IdAndNameRows(layout, this->kJet4, 10, u"Old row "),
+                           10, {});
+  const int mapPage = file.pageCount();
+  const int dataPage = mapPage + 1;
+  const std::vector<uint8_t> map = TdefBuilder::InlineMapRow(static_cast<uint32_t>(dataPage), {dataPage}, 8);
+  ASSERT_EQ(TdefBuilder::AddMapPage(file, {map}), mapPage);
+  layout.tdef.SetOwnedPagesMap(TdefBuilder::MapField(mapPage, 0)).WriteTo(file, definition);
+  ASSERT_EQ(layout.rows.AddDataPage(file, static_cast<uint32_t>(definition.front()),
+                                    IdAndNameRows(layout, this->kJet4, 10, u"Row ")),
+            dataPage);
+  DamagedCopy copy(file.Bytes());
+  copy.Truncate(static_cast<size_t>(dataPage) * TypeParam::kPageSize);
+
+  TempDir dir;
+  copy.Write(dir / "cut.mdb");
+  for (const recovery::ListedTable& listed : recovery::ReadAdvanced(dir / "cut.mdb"))
+    EXPECT_TRUE(listed.rows.empty()) << listed.tdefPage;
+}
