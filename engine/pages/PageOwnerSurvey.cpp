@@ -23,11 +23,13 @@
 //    strongly. The groups choose in turn: first the evidence that ties a definition
 //    to a group (a row count, a map), then a group that one definition alone fits
 //    before one that others fit as well, then the rest of the evidence; a group
-//    whose definition was taken looks again among those left. A definition that
-//    counts no rows, or whose map lists only pages past the end of the file, takes
-//    no group but the one naming it. When two definitions fit a group alike,
-//    nothing in the file says whose rows they are: the group is read with the
-//    lower page, and the log names both tables as possible owners.
+//    whose definition was taken looks again among those left. A cut moves no
+//    page: a group naming a page past the end of the file takes no definition but
+//    one whose map lists its pages, and a definition whose map lists only pages
+//    past the end takes no group but the one naming it, nor does one that counts
+//    no rows. When two definitions fit a group alike, nothing in the file says
+//    whose rows they are: the group is read with the lower page, and the log
+//    names both tables as possible owners.
 // 6. Pages that do not fit. A group that moved keeps only the pages whose rows fit
 //    its new definition. A group that no definition fits stays with the page it
 //    names, unless that page's definition took another group: then it is not read.
@@ -224,25 +226,33 @@ class Survey {
 
   // What says that a candidate is the definition of the group naming `named`;
   // definition -1 when it fits none of the group's pages, or lies elsewhere than
-  // the group names and holds no rows elsewhere: it counts none, or its map lists
-  // only pages past the end of the file (a cut moves no page: its rows went with
-  // them).
+  // the group names and cannot be theirs (see Elsewhere).
   OwnerEvidence Weigh(int named, const Candidate& candidate) {
     const GroupRows& rows = m_rows[named];
     const ShapeFit& fit = rows.byShape[candidate.shape];
     OwnerEvidence evidence;
     evidence.named = named;
-    const bool holdsNoneElsewhere = candidate.rowCount == 0 || candidate.pagesLost;
-    if (fit.pages == 0 || (candidate.page != named && holdsNoneElsewhere)) return evidence;
+    const size_t listed = candidate.mapNames == named ? candidate.mapListed : 0;
+    if (fit.pages == 0 || (candidate.page != named && !Elsewhere(named, candidate, listed))) return evidence;
     evidence.definition = candidate.page;
     evidence.countsRows = candidate.rowCount == rows.live;
-    evidence.listed = candidate.mapNames == named ? candidate.mapListed : 0;
+    evidence.listed = listed;
     evidence.everyPage = fit.pages == rows.pages;
     evidence.whole = fit.whole;
     evidence.rows = fit.rows;
     evidence.inPlace = candidate.page == named;
     evidence.pages = fit.pages;
     return evidence;
+  }
+
+  // Whether a definition can be that of a group naming another page. One that
+  // counts no rows holds none. A cut moves no page: a definition whose map lists
+  // only pages past the end of the file lost its rows with them, and a group
+  // naming a page past the end lost its definition there, unless a map lists its
+  // pages (a flipped bit of an owner field names such a page as well).
+  bool Elsewhere(int named, const Candidate& candidate, size_t listed) const {
+    if (candidate.rowCount == 0 || candidate.pagesLost) return false;
+    return listed > 0 || static_cast<uint64_t>(named) < m_engine.m_nPageCount;
   }
 
   // The strongest evidence among the definitions not taken (the lowest page among

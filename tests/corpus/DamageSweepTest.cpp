@@ -729,7 +729,6 @@ const NotMetYet kFixtureNotMetYet = {
 };
 
 const NotMetYet kCorpusNotMetYet = {
-    {"cut to 50%", {Goal::InventedStandard}},
     {"16 pages zeroed", {Goal::InventedStandard}},
     {"4 pages torn", {Goal::InventedAdvanced, Goal::InventedStandard}},
 };

@@ -350,30 +350,40 @@ TYPED_TEST(MovedPages, RowsHoldingAllColumnsOfTheirDefinitionStayWithIt) {
     EXPECT_EQ(listed.rows.size(), listed.tdefPage == widerTable ? 0u : 20u) << listed.tdefPage;
 }
 
-// A cut moves no page: a definition whose map lists only pages past the end of the
-// file lost its rows with them. Rows of pages naming a page that holds no definition
-// are not read with it, however well they fit.
-TYPED_TEST(MovedPages, ADefinitionWhoseMapListsOnlyPagesCutOffTakesNoOtherPages) {
-  SyntheticFile file = TypeParam::File();
-  TableLayout layout = TableLayout::Of(this->kJet4, kIdAndName);
-  layout.tdef.SetRowCount(10);
-  const std::vector<int> definition = layout.tdef.AddTo(file);
-  const int orphans = layout.rows.AddDataPage(file, 0, {});  // pages naming this data page
-  layout.rows.AddDataPages(file, static_cast<uint32_t>(orphans), IdAndNameRows(layout, this->kJet4, 10, u"Old row "),
-                           10, {});
-  const int mapPage = file.pageCount();
-  const int dataPage = mapPage + 1;
-  const std::vector<uint8_t> map = TdefBuilder::InlineMapRow(static_cast<uint32_t>(dataPage), {dataPage}, 8);
-  ASSERT_EQ(TdefBuilder::AddMapPage(file, {map}), mapPage);
-  layout.tdef.SetOwnedPagesMap(TdefBuilder::MapField(mapPage, 0)).WriteTo(file, definition);
-  ASSERT_EQ(layout.rows.AddDataPage(file, static_cast<uint32_t>(definition.front()),
-                                    IdAndNameRows(layout, this->kJet4, 10, u"Row ")),
-            dataPage);
-  DamagedCopy copy(file.Bytes());
-  copy.Truncate(static_cast<size_t>(dataPage) * TypeParam::kPageSize);
+// A cut moves no page. A definition whose map lists only pages past the end of the
+// file lost its rows with them, and pages naming a page past the end lost their
+// definition there: rows of such pages are not read with the definition, however
+// well they fit and however many it counts.
+TYPED_TEST(MovedPages, PagesCutOffAreNotMadeUpByPagesOfAnotherTable) {
+  struct Case {
+    const char* what;
+    bool mapCut;        // the cut takes the map's page too
+    bool namingTheMap;  // the other pages name the map's page, else the file's last
+  };
+  for (const Case& c : {Case{"its data page cut off", false, true}, Case{"its map cut off too", true, false}}) {
+    SCOPED_TRACE(c.what);
+    SyntheticFile file = TypeParam::File();
+    TableLayout layout = TableLayout::Of(this->kJet4, kIdAndName);
+    layout.tdef.SetRowCount(10);
+    const std::vector<int> definition = layout.tdef.AddTo(file);
+    // Older pages of as many rows, naming a page that holds no definition.
+    const int older = file.pageCount();
+    const int mapPage = older + 1, dataPage = older + 2, lastPage = older + 3;
+    layout.rows.AddDataPages(file, static_cast<uint32_t>(c.namingTheMap ? mapPage : lastPage),
+                             IdAndNameRows(layout, this->kJet4, 10, u"Old row "), 10, {});
+    const std::vector<uint8_t> map = TdefBuilder::InlineMapRow(static_cast<uint32_t>(dataPage), {dataPage}, 8);
+    ASSERT_EQ(TdefBuilder::AddMapPage(file, {map}), mapPage);
+    layout.tdef.SetOwnedPagesMap(TdefBuilder::MapField(mapPage, 0)).WriteTo(file, definition);
+    ASSERT_EQ(layout.rows.AddDataPage(file, static_cast<uint32_t>(definition.front()),
+                                      IdAndNameRows(layout, this->kJet4, 10, u"Row ")),
+              dataPage);
+    ASSERT_EQ(layout.rows.AddDataPage(file, 0, {}), lastPage);
 
-  TempDir dir;
-  copy.Write(dir / "cut.mdb");
-  for (const recovery::ListedTable& listed : recovery::ReadAdvanced(dir / "cut.mdb"))
-    EXPECT_TRUE(listed.rows.empty()) << listed.tdefPage;
+    DamagedCopy copy(file.Bytes());
+    copy.Truncate(static_cast<size_t>(c.mapCut ? mapPage : dataPage) * TypeParam::kPageSize);
+    TempDir dir;
+    copy.Write(dir / "cut.mdb");
+    for (const recovery::ListedTable& listed : recovery::ReadAdvanced(dir / "cut.mdb"))
+      EXPECT_TRUE(listed.rows.empty()) << listed.tdefPage;
+  }
 }
