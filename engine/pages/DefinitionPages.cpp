@@ -25,7 +25,7 @@ const DefinitionPages::MapSays& DefinitionPages::MapAt(int page) {
     if (IsDefinitionPage(page) && map.Read(m_engine, m_layout.pages, page) == OwnedPagesMap::Reading::Read) {
       const OwnedPagesMap::ListedPages listed = map.TableTheListedPagesName(m_engine);
       if (listed.mostNamed > 0) says = {listed.mostNamed, listed.naming, 2 * listed.naming > listed.pages};
-      says.pagesLost = listed.pages == 0 && listed.pastTheEnd > 0;
+      says.pagesLost = listed.pages == 0 && listed.lost > 0;
     }
     found = m_maps.emplace(page, says).first;
   }

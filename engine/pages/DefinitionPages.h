@@ -29,8 +29,8 @@ class DefinitionPages {
     // More listed pages (blank ones aside) name it than do not: one wrong entry (a
     // flipped bit of the map or of a page's owner field) leaves the rest standing.
     bool credible = false;
-    // It lists pages past the end of the file and no page in it but blank ones:
-    // its rows were cut off with them, and pages elsewhere are not its.
+    // Every page it lists is blank or lies past the end of the file: its rows were
+    // lost with them (zeroed, cut off), and pages elsewhere are not its.
     bool pagesLost = false;
   };
   const MapSays& MapAt(int page);

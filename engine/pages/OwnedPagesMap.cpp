@@ -78,13 +78,16 @@ bool OwnedPagesMap::ReadMap(MdbParent& engine, const PageGeometry& geometry, uin
 OwnedPagesMap::ListedPages OwnedPagesMap::TableTheListedPagesName(const MdbParent& engine) const {
   const std::vector<int>& owners = engine.m_vecPageOwner;
   ListedPages listed;
-  listed.pastTheEnd = m_pastTheEnd;
+  listed.lost = m_pastTheEnd;
   std::map<int64_t, size_t> naming;
   for (uint64_t page : m_listed) {
     const uint8_t type = engine.m_pageCensus.TypeOf(page);
     // A blank page, or one the scan could not read, says nothing against the map;
     // the header page is nobody's.
-    if (type == jet::kBlankPage && page != 0) continue;
+    if (type == jet::kBlankPage && page != 0) {
+      ++listed.lost;
+      continue;
+    }
     ++listed.pages;
     if (type != jet::kDataPage || page == 0 || page >= owners.size() || owners[page] <= 0) continue;
     ++naming[owners[page]];

@@ -28,7 +28,7 @@ class OwnedPagesMap {
     size_t pages = 0;       // listed pages that are not blank
     int64_t mostNamed = 0;  // the page more of them name as their table than any other; 0 when none does
     size_t naming = 0;      // how many of them name it
-    size_t pastTheEnd = 0;  // listed pages that lie past the end of the file
+    size_t lost = 0;        // listed pages that are blank or lie past the end of the file
   };
   ListedPages TableTheListedPagesName(const MdbParent& engine) const;
 

@@ -23,13 +23,14 @@
 //    strongly. The groups choose in turn: first the evidence that ties a definition
 //    to a group (a row count, a map), then a group that one definition alone fits
 //    before one that others fit as well, then the rest of the evidence; a group
-//    whose definition was taken looks again among those left. A cut moves no
-//    page: a group naming a page past the end of the file takes no definition but
-//    one whose map lists its pages, and a definition whose map lists only pages
-//    past the end takes no group but the one naming it, nor does one that counts
-//    no rows. When two definitions fit a group alike, nothing in the file says
-//    whose rows they are: the group is read with the lower page, and the log
-//    names both tables as possible owners.
+//    whose definition was taken looks again among those left. A definition takes a
+//    group naming another page only when it may have moved there: it counts rows,
+//    its map (if any) lists a page still in the file, and the group's rows are tied
+//    to it (its map lists their pages, it counts as many, or they hold all its
+//    columns). A cut moves no page: a group naming a page past the end of the file
+//    takes only a definition whose map lists its pages. When two definitions fit a
+//    group alike, nothing in the file says whose rows they are: the group is read
+//    with the lower page, and the log names both tables as possible owners.
 // 6. Pages that do not fit. A group that moved keeps only the pages whose rows fit
 //    its new definition. A group that no definition fits stays with the page it
 //    names, unless that page's definition took another group: then it is not read.
@@ -87,7 +88,7 @@ struct Candidate {
   uint32_t rowCount = 0;
   int64_t mapNames = -1;
   size_t mapListed = 0;
-  bool pagesLost = false;  // its map lists pages past the end of the file, none in it
+  bool pagesLost = false;  // every page its map lists is blank or past the end of the file
 };
 
 // How the rows of a group's pages fit one shape of definition.
@@ -226,33 +227,38 @@ class Survey {
 
   // What says that a candidate is the definition of the group naming `named`;
   // definition -1 when it fits none of the group's pages, or lies elsewhere than
-  // the group names and cannot be theirs (see Elsewhere).
+  // the group names and cannot have moved there (see MayHaveMoved).
   OwnerEvidence Weigh(int named, const Candidate& candidate) {
     const GroupRows& rows = m_rows[named];
     const ShapeFit& fit = rows.byShape[candidate.shape];
     OwnerEvidence evidence;
     evidence.named = named;
-    const size_t listed = candidate.mapNames == named ? candidate.mapListed : 0;
-    if (fit.pages == 0 || (candidate.page != named && !Elsewhere(named, candidate, listed))) return evidence;
+    if (fit.pages == 0) return evidence;
     evidence.definition = candidate.page;
     evidence.countsRows = candidate.rowCount == rows.live;
-    evidence.listed = listed;
+    evidence.listed = candidate.mapNames == named ? candidate.mapListed : 0;
     evidence.everyPage = fit.pages == rows.pages;
     evidence.whole = fit.whole;
     evidence.rows = fit.rows;
     evidence.inPlace = candidate.page == named;
     evidence.pages = fit.pages;
+    if (!evidence.inPlace && !MayHaveMoved(candidate, evidence)) evidence.definition = -1;
     return evidence;
   }
 
-  // Whether a definition can be that of a group naming another page. One that
-  // counts no rows holds none. A cut moves no page: a definition whose map lists
-  // only pages past the end of the file lost its rows with them, and a group
-  // naming a page past the end lost its definition there, unless a map lists its
-  // pages (a flipped bit of an owner field names such a page as well).
-  bool Elsewhere(int named, const Candidate& candidate, size_t listed) const {
+  // Whether a definition lying elsewhere can be that of the group. One that counts
+  // no rows holds none, nor does one whose map lists only pages that are blank or
+  // past the end of the file: its rows were lost with them. A definition that moved
+  // took its rows' evidence along: its map lists them, its header counts them, or
+  // some of them hold all its columns (a narrower table's rows fit a wider
+  // definition's layout as rows written before its last columns were added). A cut
+  // moves no page: a group naming a page past the end lost its definition there,
+  // unless a map lists its pages (a flipped bit of an owner field names such a page
+  // too).
+  bool MayHaveMoved(const Candidate& candidate, const OwnerEvidence& evidence) const {
     if (candidate.rowCount == 0 || candidate.pagesLost) return false;
-    return listed > 0 || static_cast<uint64_t>(named) < m_engine.m_nPageCount;
+    if (static_cast<uint64_t>(evidence.named) >= m_engine.m_nPageCount) return evidence.listed > 0;
+    return evidence.listed > 0 || evidence.countsRows || evidence.whole > 0;
   }
 
   // The strongest evidence among the definitions not taken (the lowest page among

@@ -720,16 +720,10 @@ void WriteTwoTables(AccessFileBuilder file, const fs::path& path) {
 
 // What the synthetic files and the real ones do not give yet.
 const NotMetYet kTwoTablesNotMetYet = {
-    {"16 pages zeroed", {Goal::InventedAdvanced}},
     {"4 pages torn", {Goal::InventedAdvanced, Goal::InventedStandard}},
 };
 
-const NotMetYet kFixtureNotMetYet = {
-    {"16 pages zeroed", {Goal::InventedAdvanced, Goal::InventedStandard}},
-};
-
 const NotMetYet kCorpusNotMetYet = {
-    {"16 pages zeroed", {Goal::InventedStandard}},
     {"4 pages torn", {Goal::InventedAdvanced, Goal::InventedStandard}},
 };
 
@@ -783,7 +777,7 @@ TEST_F(RecoveredRows, FreedPagesAndTablesOfOneWidth) {
     DamageFixture::Write(path, jet4);
     Sweep(path);
   }
-  Print(kFixtureNotMetYet);
+  Print({});
 }
 
 // Every bit of the usage map of Orders, and every bit of the owner field of each

@@ -350,17 +350,21 @@ TYPED_TEST(MovedPages, RowsHoldingAllColumnsOfTheirDefinitionStayWithIt) {
     EXPECT_EQ(listed.rows.size(), listed.tdefPage == widerTable ? 0u : 20u) << listed.tdefPage;
 }
 
-// A cut moves no page. A definition whose map lists only pages past the end of the
-// file lost its rows with them, and pages naming a page past the end lost their
-// definition there: rows of such pages are not read with the definition, however
-// well they fit and however many it counts.
-TYPED_TEST(MovedPages, PagesCutOffAreNotMadeUpByPagesOfAnotherTable) {
+// A definition whose map lists only pages that are blank or past the end of the
+// file lost its rows with them (zeroed, cut off), and a cut moves no page, so pages
+// naming a page past the end lost their definition there: rows of other pages are
+// not read with it, however well they fit and however many it counts.
+TYPED_TEST(MovedPages, PagesLostAreNotMadeUpByPagesOfAnotherTable) {
   struct Case {
     const char* what;
-    bool mapCut;        // the cut takes the map's page too
     bool namingTheMap;  // the other pages name the map's page, else the file's last
+    bool zeroed;        // the table's data page is zeroed, else the file cut there
+    bool mapCut;        // the cut takes the map's page too
   };
-  for (const Case& c : {Case{"its data page cut off", false, true}, Case{"its map cut off too", true, false}}) {
+  const Case cases[] = {{"its data page cut off", true, false, false},
+                        {"its map cut off too", false, false, true},
+                        {"its data page zeroed", true, true, false}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SyntheticFile file = TypeParam::File();
     TableLayout layout = TableLayout::Of(this->kJet4, kIdAndName);
@@ -380,10 +384,41 @@ TYPED_TEST(MovedPages, PagesCutOffAreNotMadeUpByPagesOfAnotherTable) {
     ASSERT_EQ(layout.rows.AddDataPage(file, 0, {}), lastPage);
 
     DamagedCopy copy(file.Bytes());
-    copy.Truncate(static_cast<size_t>(c.mapCut ? mapPage : dataPage) * TypeParam::kPageSize);
+    if (c.zeroed) {
+      copy.ZeroPage(static_cast<size_t>(dataPage));
+    } else {
+      copy.Truncate(static_cast<size_t>(c.mapCut ? mapPage : dataPage) * TypeParam::kPageSize);
+    }
     TempDir dir;
-    copy.Write(dir / "cut.mdb");
-    for (const recovery::ListedTable& listed : recovery::ReadAdvanced(dir / "cut.mdb"))
+    copy.Write(dir / "damaged.mdb");
+    for (const recovery::ListedTable& listed : recovery::ReadAdvanced(dir / "damaged.mdb"))
       EXPECT_TRUE(listed.rows.empty()) << listed.tdefPage;
   }
+}
+
+// A definition lying elsewhere than the page a table's pages name takes them only
+// on evidence that it moved with its rows: its map lists their pages, it counts as
+// many rows, or they hold all its columns. Rows of a narrower table whose definition
+// was zeroed fit a wider definition's layout as rows written before its last columns
+// were added, and nothing more ties them to it.
+TYPED_TEST(MovedPages, RowsOfALostDefinitionDoNotMoveToAWiderOne) {
+  SyntheticFile file = TypeParam::File();
+  TableLayout narrow = TableLayout::Of(this->kJet4, kIdAndName);
+  narrow.tdef.SetRowCount(30);
+  const int narrowTable = narrow.tdef.AddTo(file).front();
+  narrow.rows.AddDataPages(file, static_cast<uint32_t>(narrowTable), IdAndNameRows(narrow, this->kJet4, 30, u"Row "),
+                           10, {});
+  TableLayout wider = TableLayout::Of(this->kJet4, kIdNameAndMore);
+  wider.tdef.SetRowCount(5);
+  const int widerTable = wider.tdef.AddTo(file).front();  // whose pages were lost
+  DamagedCopy copy(file.Bytes());
+  copy.ZeroPage(static_cast<size_t>(narrowTable));
+
+  TempDir dir;
+  copy.Write(dir / "damaged.mdb");
+  for (const recovery::ListedTable& listed : recovery::ReadAdvanced(dir / "damaged.mdb"))
+    EXPECT_TRUE(listed.rows.empty()) << listed.tdefPage;
+  OpenedFile<TypeParam> opened(copy.bytes());
+  opened.Scan();
+  EXPECT_EQ(opened.engine().m_ownerSurvey.NamedPageOf(widerTable), widerTable);
 }
