@@ -718,15 +718,6 @@ void WriteTwoTables(AccessFileBuilder file, const fs::path& path) {
   file.Write(path);
 }
 
-// What the synthetic files and the real ones do not give yet.
-const NotMetYet kTwoTablesNotMetYet = {
-    {"4 pages torn", {Goal::InventedAdvanced, Goal::InventedStandard}},
-};
-
-const NotMetYet kCorpusNotMetYet = {
-    {"4 pages torn", {Goal::InventedAdvanced, Goal::InventedStandard}},
-};
-
 }  // namespace
 
 // The tally tells a row of the intact table whose value the damage changed from a
@@ -765,7 +756,7 @@ TEST_F(RecoveredRows, SyntheticFilesOfBothGenerations) {
     WriteTwoTables(jet4 ? AccessFileBuilder::Jet4() : AccessFileBuilder::Jet3(), path);
     Sweep(path);
   }
-  Print(kTwoTablesNotMetYet);
+  Print({});
 }
 
 // Freed pages naming Orders five times as many as its live ones, and two tables
@@ -815,5 +806,5 @@ TEST_F(RecoveredRows, CorpusFilesOfBothGenerations) {
   }
   EXPECT_GE(jet3, 2u);
   EXPECT_GE(jet4, 10u);
-  Print(kCorpusNotMetYet);
+  Print({});
 }
