@@ -34,7 +34,8 @@
 //    Rows beyond the count on the map's sound pages stay live: after a crash the
 //    stored count can lag behind the pages.
 // 5. The log says what was left out, taken in or lost, and how many of the counted
-//    rows were found. Every row not found live reads as a deleted row.
+//    rows were found when fewer were. Every row not found live reads as a deleted
+//    row.
 #include "engine/rows/TableLiveRows.h"
 
 #include <algorithm>
@@ -419,14 +420,12 @@ class LiveRowsJudgement {
     if (notRows > 0) log.TellLoss(m_engine, text::Format(kNotRows, name, notRows), m_table);
     if (m_repeatedKeys > 0) log.Tell(m_engine, text::Format(kRepeatedKeys, name, m_repeatedKeys));
 
+    // Jet lets the stored count lag behind the rows (healthy files show it, on
+    // system tables most): rows beyond it, all on the map's sound pages, are no
+    // news. Fewer rows than counted are a loss.
     const auto live = static_cast<int64_t>(m_weighed ? m_live : LiveOnMapPages());
     const auto counted = static_cast<int64_t>(m_definition.rowCount);
-    const std::u16string found = text::Format(kRowsRecovered, name, live, counted);
-    if (live < counted) {
-      log.TellLoss(m_engine, found, m_table);
-    } else if (live > counted) {
-      log.Tell(m_engine, found);
-    }
+    if (live < counted) log.TellLoss(m_engine, text::Format(kRowsRecovered, name, live, counted), m_table);
   }
 
   // Live slots of the pages whose rows are read live that are no rows.

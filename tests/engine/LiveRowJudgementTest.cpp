@@ -269,14 +269,14 @@ TYPED_TEST(LiveRowJudgement, ARowCountDeficitIsMadeUpFromOutsideTheMap) {
                                   u"to make up the rows its definition counts."}));
 }
 
-// A count below the rows of the map's sound pages (a crash can leave it behind):
-// every row stays live, and the log tells the difference without calling it a loss.
+// A count below the rows of the map's sound pages (Jet lets it lag, on healthy
+// files too): every row stays live, and nothing is lost, so nothing is said.
 TYPED_TEST(LiveRowJudgement, ACountBelowTheRowsIsNoCap) {
   Orders<TypeParam> orders;
   orders.Map(orders.pages, kRows - 5);
   const Reading reading = this->Read(orders.file.Bytes(), orders.table());
   EXPECT_EQ(reading.live, Orders<TypeParam>::AllRows());
-  EXPECT_EQ(reading.notes, (Notes{u"Table \"1\": 32 of the 27 rows its definition counts were recovered"}));
+  EXPECT_TRUE(reading.notes.empty());
 }
 
 // A page the map lists whose owner field names another table (one bit flipped):
