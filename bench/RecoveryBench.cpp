@@ -97,20 +97,21 @@ Figures Measure(const Original& original, const DamageKind& kind, const DamagedC
   return f;
 }
 
-// Found / invented, and the invented rows' share of the rows given.
+// Found / invented (their share of the rows given) / damaged in place.
 std::string Cell(const RowTally& t) {
   char share[16];
   std::snprintf(share, sizeof share, "%.2f%%", t.live ? 100.0 * static_cast<double>(t.invented) / static_cast<double>(t.live) : 0.0);
-  return std::to_string(t.found) + " / " + std::to_string(t.invented) + " (" + share + ")";
+  return std::to_string(t.found) + " / " + std::to_string(t.invented) + " (" + share + ") / " +
+         std::to_string(t.damaged);
 }
 
 void PrintHead(const std::string& title) {
-  std::printf("\n%s\n%-26s %6s %8s %8s %26s %26s %26s\n", title.c_str(), "damage", "copies", "intact", "floor",
+  std::printf("\n%s\n%-26s %6s %8s %8s %30s %30s %30s\n", title.c_str(), "damage", "copies", "intact", "floor",
               "ours, Advanced", "ours, Standard", "mdb-export");
 }
 
 void PrintLine(const std::string& label, const Figures& f) {
-  std::printf("%-26s %6zu %8zu %8zu %26s %26s %26s\n", label.c_str(), f.copies, f.intact, f.floor,
+  std::printf("%-26s %6zu %8zu %8zu %30s %30s %30s\n", label.c_str(), f.copies, f.intact, f.floor,
               Cell(f.advanced).c_str(), Cell(f.standard).c_str(), Cell(f.reference).c_str());
 }
 
@@ -195,8 +196,9 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr, "\n");
 
-  PrintHead("Rows of the user tables given back exactly (by value) / rows invented (their share of the rows given),\n"
-            "ours as the Save of each mode writes them, by damage kind");
+  PrintHead("Rows of the user tables given back exactly (by value) / rows invented (their share of the rows given)\n"
+            "/ rows of the intact tables the damage changed in place, ours as the Save of each mode writes them,\n"
+            "by damage kind");
   PrintLine("none (the intact files)", intactFiles);
   Figures total;
   for (const DamageKind& kind : kinds) {

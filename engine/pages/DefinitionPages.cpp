@@ -24,7 +24,8 @@ const DefinitionPages::MapSays& DefinitionPages::MapAt(int page) {
     OwnedPagesMap map;
     if (IsDefinitionPage(page) && map.Read(m_engine, m_layout.pages, page) == OwnedPagesMap::Reading::Read) {
       const OwnedPagesMap::ListedPages listed = map.TableTheListedPagesName(m_engine);
-      if (listed.mostNamed > 0) says = {listed.mostNamed, listed.naming, listed.naming == listed.pages};
+      if (listed.mostNamed > 0) says = {listed.mostNamed, listed.naming, 2 * listed.naming > listed.pages};
+      says.pagesLost = listed.pages == 0 && listed.lost > 0;
     }
     found = m_maps.emplace(page, says).first;
   }

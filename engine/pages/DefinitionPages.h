@@ -26,7 +26,12 @@ class DefinitionPages {
   struct MapSays {
     int64_t named = -1;  // that page; -1 when the map does not tell one (none, unreadable, a tie)
     size_t naming = 0;   // listed pages that name it
-    bool sound = false;  // every listed page (blank ones aside) names it
+    // More listed pages (blank ones aside) name it than do not: one wrong entry (a
+    // flipped bit of the map or of a page's owner field) leaves the rest standing.
+    bool credible = false;
+    // Every page it lists is blank or lies past the end of the file: its rows were
+    // lost with them (zeroed, cut off), and pages elsewhere are not its.
+    bool pagesLost = false;
   };
   const MapSays& MapAt(int page);
 

@@ -27,6 +27,7 @@ void ForEachSetBit(ByteView bitmap, uint64_t first, Mark mark) {
 }  // namespace
 
 void OwnedPagesMap::Mark(uint64_t page) {
+  if (page >= m_wholePages) ++m_pastTheEnd;
   if (page >= m_owned.size() || m_owned[page]) return;
   m_owned[page] = true;
   m_listed.push_back(page);
@@ -35,12 +36,14 @@ void OwnedPagesMap::Mark(uint64_t page) {
 OwnedPagesMap::Reading OwnedPagesMap::Read(MdbParent& engine, const PageGeometry& geometry, int64_t tdefPage) {
   m_owned.clear();
   m_listed.clear();
+  m_pastTheEnd = 0;
   if (tdefPage < 0 || !ReadPageOfType(engine, geometry, static_cast<uint64_t>(tdefPage), jet::kDefinitionPage))
     return Reading::NoMap;
   uint32_t mapField = 0;
   if (!ByteView(engine.m_pPageBuf, geometry.pageSize).u32(geometry.ownedMapOffset, mapField) || mapField == 0)
     return Reading::NoMap;
   m_owned.assign(engine.m_nPageCount + 1, false);
+  m_wholePages = engine.m_nPageCount;
   return ReadMap(engine, geometry, mapField) ? Reading::Read : Reading::Unreadable;
 }
 
@@ -75,12 +78,16 @@ bool OwnedPagesMap::ReadMap(MdbParent& engine, const PageGeometry& geometry, uin
 OwnedPagesMap::ListedPages OwnedPagesMap::TableTheListedPagesName(const MdbParent& engine) const {
   const std::vector<int>& owners = engine.m_vecPageOwner;
   ListedPages listed;
+  listed.lost = m_pastTheEnd;
   std::map<int64_t, size_t> naming;
   for (uint64_t page : m_listed) {
     const uint8_t type = engine.m_pageCensus.TypeOf(page);
     // A blank page, or one the scan could not read, says nothing against the map;
     // the header page is nobody's.
-    if (type == jet::kBlankPage && page != 0) continue;
+    if (type == jet::kBlankPage && page != 0) {
+      ++listed.lost;
+      continue;
+    }
     ++listed.pages;
     if (type != jet::kDataPage || page == 0 || page >= owners.size() || owners[page] <= 0) continue;
     ++naming[owners[page]];

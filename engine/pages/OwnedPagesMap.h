@@ -28,6 +28,7 @@ class OwnedPagesMap {
     size_t pages = 0;       // listed pages that are not blank
     int64_t mostNamed = 0;  // the page more of them name as their table than any other; 0 when none does
     size_t naming = 0;      // how many of them name it
+    size_t lost = 0;        // listed pages that are blank or lie past the end of the file
   };
   ListedPages TableTheListedPagesName(const MdbParent& engine) const;
 
@@ -41,4 +42,6 @@ class OwnedPagesMap {
 
   std::vector<bool> m_owned;      // indexed by page number
   std::vector<uint64_t> m_listed;  // the pages marked, in the order the map lists them
+  uint64_t m_wholePages = 0;       // of the file
+  size_t m_pastTheEnd = 0;         // pages listed past the last whole page
 };

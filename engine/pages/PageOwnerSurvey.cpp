@@ -11,9 +11,9 @@
 // 2. Groups. The data pages that name one page as their table form a group: one
 //    table's pages, whose rows are read with one definition. Long-value pages and
 //    pages naming no page form none.
-// 3. In place. A group stays with the definition at the page it names when that
-//    definition's usage map is sound and its pages name that page (settled at a
-//    few page reads per table), or, without a map, when the rows of its first,
+// 3. In place. A group stays with the definition at the page it names when most
+//    pages that definition's usage map lists name that page (settled at a few
+//    page reads per table), or, without a map, when the rows of its first,
 //    middle and last page fit that definition, layout and values. When every group
 //    stays, the survey ends here.
 // 4. Evidence. Every other group's pages are read whole and held against every
@@ -23,9 +23,13 @@
 //    strongly. The groups choose in turn: first the evidence that ties a definition
 //    to a group (a row count, a map), then a group that one definition alone fits
 //    before one that others fit as well, then the rest of the evidence; a group
-//    whose definition was taken looks again among those left. A definition that
-//    counts no rows takes no group but the one naming it. When two definitions fit
-//    a group alike, nothing in the file says whose rows they are: the group is read
+//    whose definition was taken looks again among those left. A definition takes a
+//    group naming another page only when it may have moved there: it counts rows,
+//    its map (if any) lists a page still in the file, and the group's rows are tied
+//    to it (its map lists their pages, it counts as many, or they hold all its
+//    columns). A cut moves no page: a group naming a page past the end of the file
+//    takes only a definition whose map lists its pages. When two definitions fit a
+//    group alike, nothing in the file says whose rows they are: the group is read
 //    with the lower page, and the log names both tables as possible owners.
 // 6. Pages that do not fit. A group that moved keeps only the pages whose rows fit
 //    its new definition. A group that no definition fits stays with the page it
@@ -85,6 +89,7 @@ struct Candidate {
   uint32_t rowCount = 0;
   int64_t mapNames = -1;
   size_t mapListed = 0;
+  bool pagesLost = false;  // every page its map lists is blank or past the end of the file
 };
 
 // How the rows of a group's pages fit one shape of definition.
@@ -106,11 +111,12 @@ struct Choice {
 
   bool Unique() const { return rival < 0; }
   // Who chooses first: the evidence that ties a definition to the group (its row
-  // count, its map) and a fit of every page; then a group that one definition alone
-  // fits before one that others fit as well; then the rest of the evidence.
+  // count, its map), rows holding all its columns and a fit of every page; then a
+  // group that one definition alone fits before one that others fit as well; then
+  // the rest of the evidence.
   auto Rank() const {
-    return std::make_tuple(best.countsRows, best.listed, best.everyPage, alternatives == 0, best.whole, best.rows,
-                           best.inPlace, best.pages, Unique());
+    return std::make_tuple(best.countsRows, best.listed, best.whole > 0, best.everyPage, alternatives == 0,
+                           best.whole, best.rows, best.inPlace, best.pages, Unique());
   }
 };
 
@@ -153,14 +159,14 @@ class Survey {
     }
   }
 
-  // 3. True when every group stays in place. A group its sound map keeps is taken
-  // out of the matching; one whose sample fits takes part when another did not.
+  // 3. True when every group stays in place. A group its credible map keeps is
+  // taken out of the matching; one whose sample fits takes part when another did not.
   bool KeepGroupsInPlace() {
     bool all = true;
     for (auto& [named, group] : m_groups) {
       if (StopRequested(m_engine)) return true;
       const DefinitionPages::MapSays& map = m_definitions.MapAt(named);
-      if (map.sound && map.named == named) {
+      if (map.credible && map.named == named) {
         Assign(group, named);
         group.keepsAllPages = true;
       } else if (map.named >= 0 || !SampleFits(named)) {
@@ -196,7 +202,7 @@ class Survey {
       const auto [known, added] = shapeIds.emplace(shape->Signature(), m_shapes.size());
       if (added) m_shapes.push_back(shape);
       const DefinitionPages::MapSays& map = m_definitions.MapAt(page);
-      m_candidates.push_back({page, known->second, shape->RowCount(), map.named, map.naming});
+      m_candidates.push_back({page, known->second, shape->RowCount(), map.named, map.naming, map.pagesLost});
     }
 
     for (auto& [named, group] : m_groups) {
@@ -221,14 +227,14 @@ class Survey {
   }
 
   // What says that a candidate is the definition of the group naming `named`;
-  // definition -1 when it fits none of the group's pages, or counts no rows and
-  // lies elsewhere than the group names.
+  // definition -1 when it fits none of the group's pages, or lies elsewhere than
+  // the group names and cannot have moved there (see MayHaveMoved).
   OwnerEvidence Weigh(int named, const Candidate& candidate) {
     const GroupRows& rows = m_rows[named];
     const ShapeFit& fit = rows.byShape[candidate.shape];
     OwnerEvidence evidence;
     evidence.named = named;
-    if (fit.pages == 0 || (candidate.page != named && candidate.rowCount == 0)) return evidence;
+    if (fit.pages == 0) return evidence;
     evidence.definition = candidate.page;
     evidence.countsRows = candidate.rowCount == rows.live;
     evidence.listed = candidate.mapNames == named ? candidate.mapListed : 0;
@@ -237,7 +243,23 @@ class Survey {
     evidence.rows = fit.rows;
     evidence.inPlace = candidate.page == named;
     evidence.pages = fit.pages;
+    if (!evidence.inPlace && !MayHaveMoved(candidate, evidence)) evidence.definition = -1;
     return evidence;
+  }
+
+  // Whether a definition lying elsewhere can be that of the group. One that counts
+  // no rows holds none, nor does one whose map lists only pages that are blank or
+  // past the end of the file: its rows were lost with them. A definition that moved
+  // took its rows' evidence along: its map lists them, its header counts them, or
+  // some of them hold all its columns (a narrower table's rows fit a wider
+  // definition's layout as rows written before its last columns were added). A cut
+  // moves no page: a group naming a page past the end lost its definition there,
+  // unless a map lists its pages (a flipped bit of an owner field names such a page
+  // too).
+  bool MayHaveMoved(const Candidate& candidate, const OwnerEvidence& evidence) const {
+    if (candidate.rowCount == 0 || candidate.pagesLost) return false;
+    if (static_cast<uint64_t>(evidence.named) >= m_engine.m_nPageCount) return evidence.listed > 0;
+    return evidence.listed > 0 || evidence.countsRows || evidence.whole > 0;
   }
 
   // The strongest evidence among the definitions not taken (the lowest page among

@@ -31,11 +31,13 @@
 //    - fewer live rows than counted, beyond the rows lost to damage on the map's
 //      pages: the pages naming the table outside the map (and the doubtful ones of
 //      the map) make up the count with rows that fit, the pages whose rows fit best
-//      first, then by page number. With no usable map they decide alone.
+//      first, then by page number; a torn tail is read on one page only, as in
+//      step 3. With no usable map they decide alone.
 //    Rows beyond the count on the map's sound pages stay live: after a crash the
 //    stored count can lag behind the pages.
 // 5. The log says what was left out, taken in or lost, and how many of the counted
-//    rows were found. Every row not found live reads as a deleted row.
+//    rows were found when fewer were. Every row not found live reads as a deleted
+//    row.
 #include "engine/rows/TableLiveRows.h"
 
 #include <algorithm>
@@ -370,6 +372,11 @@ class LiveRowsJudgement {
       if (StopRequested(m_engine)) return;
       PageCheck& check = m_checks[page];
       if (check.slots.empty() && !listed.count(page)) check = CheckPage(page, true);
+    }
+    // A torn tail is not read twice, on a page outside the sound ones too.
+    SetTornTailsApart(m_sound);
+    for (int page : pool) {
+      const PageCheck& check = m_checks[page];
       size_t eligible = 0;
       for (size_t r = 0; r < check.slots.size(); ++r) eligible += Eligible(check, r);
       if (eligible > 0) candidates.push_back({page, eligible, check.LiveSlots(), listed.count(page) != 0});
@@ -415,14 +422,12 @@ class LiveRowsJudgement {
     if (notRows > 0) log.TellLoss(m_engine, text::Format(kNotRows, name, notRows), m_table);
     if (m_repeatedKeys > 0) log.Tell(m_engine, text::Format(kRepeatedKeys, name, m_repeatedKeys));
 
+    // Jet lets the stored count lag behind the rows (healthy files show it, on
+    // system tables most): rows beyond it, all on the map's sound pages, are no
+    // news. Fewer rows than counted are a loss.
     const auto live = static_cast<int64_t>(m_weighed ? m_live : LiveOnMapPages());
     const auto counted = static_cast<int64_t>(m_definition.rowCount);
-    const std::u16string found = text::Format(kRowsRecovered, name, live, counted);
-    if (live < counted) {
-      log.TellLoss(m_engine, found, m_table);
-    } else if (live > counted) {
-      log.Tell(m_engine, found);
-    }
+    if (live < counted) log.TellLoss(m_engine, text::Format(kRowsRecovered, name, live, counted), m_table);
   }
 
   // Live slots of the pages whose rows are read live that are no rows.
@@ -568,9 +573,11 @@ class LiveRowsJudgement {
   // share is the page's whose rows there all fit (a torn tail reads the other
   // page's rows through its own offsets). When both pages' rows there fit, a row
   // both hold at the same place is read once, on the lower page, if the table has
-  // a key: two rows of one key cannot both be rows, where a table without one can
-  // hold equal rows on pages alike.
-  void SetTornTailsApart() {
+  // a key: two rows of one key cannot both be rows. A table without one can hold
+  // equal rows on pages alike, but not a stretch of rows that differ from each
+  // other, byte for byte at the same places: that is a copy. Pages in `kept`
+  // (ascending) keep their rows as judged: the other page gives up instead.
+  void SetTornTailsApart(const std::vector<int>& kept = {}) {
     std::vector<std::pair<uint64_t, int>> bySector;
     for (const CleanPage& clean : m_clean) {
       if (clean.lastSector != 0) bySector.emplace_back(clean.lastSector, clean.page);
@@ -579,13 +586,18 @@ class LiveRowsJudgement {
       if (check.lastSector != 0) bySector.emplace_back(check.lastSector, page);
     }
     std::sort(bySector.begin(), bySector.end());
+    bySector.erase(std::unique(bySector.begin(), bySector.end()), bySector.end());
+    const auto isKept = [&](int page) { return std::binary_search(kept.begin(), kept.end(), page); };
     for (size_t a = 0; a < bySector.size(); ++a) {
-      for (size_t b = a + 1; b < bySector.size() && bySector[b].first == bySector[a].first; ++b)
-        SetApart(bySector[a].second, bySector[b].second);
+      for (size_t b = a + 1; b < bySector.size() && bySector[b].first == bySector[a].first; ++b) {
+        const int lower = std::min(bySector[a].second, bySector[b].second);
+        const int higher = std::max(bySector[a].second, bySector[b].second);
+        if (!isKept(lower) || !isKept(higher)) SetApart(lower, higher, isKept(lower), isKept(higher));
+      }
     }
   }
 
-  void SetApart(int lower, int higher) {
+  void SetApart(int lower, int higher, bool lowerKept, bool higherKept) {
     std::vector<uint8_t> low, high;
     if (!Copy(lower, low) || !Copy(higher, high)) return;
     const size_t size = m_pages.pageSize;
@@ -621,9 +633,30 @@ class LiveRowsJudgement {
         if (!(lowOwns && highOwns) || same) check.slots[r] = Slot::Elsewhere;
       }
     };
-    if (lowOwns && !highOwns) giveUp(highCheck, highSlots, lowSlots);
-    if (highOwns && !lowOwns) giveUp(lowCheck, lowSlots, highSlots);
-    if (lowOwns && highOwns && HasKey()) giveUp(highCheck, highSlots, lowSlots);
+    if (lowOwns && !highOwns && !higherKept) giveUp(highCheck, highSlots, lowSlots);
+    if (highOwns && !lowOwns && !lowerKept) giveUp(lowCheck, lowSlots, highSlots);
+    if (lowOwns && highOwns && (HasKey() || DistinctRows(low, lowCheck, lowSlots, stretchStart))) {
+      if (higherKept) {
+        giveUp(lowCheck, lowSlots, highSlots);
+      } else {
+        giveUp(highCheck, highSlots, lowSlots);
+      }
+    }
+  }
+
+  // Whether the page holds two rows or more from `from` on, no two of them alike.
+  static bool DistinctRows(const std::vector<uint8_t>& page, const PageCheck& check, const std::vector<RowSlot>& slots,
+                           int64_t from) {
+    const ByteView bytes(page.data(), page.size());
+    std::vector<std::vector<uint8_t>> rows;
+    for (size_t r = 0; r < slots.size(); ++r) {
+      if (check.slots[r] == Slot::NoLiveRow || slots[r].start < from || slots[r].Empty()) continue;
+      const auto length = static_cast<size_t>(slots[r].end - slots[r].start + 1);
+      const ByteView row = bytes.sub(static_cast<size_t>(slots[r].start), length);
+      rows.emplace_back(row.data(), row.data() + row.size());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows.size() >= 2 && std::adjacent_find(rows.begin(), rows.end()) == rows.end();
   }
 
   bool Copy(int page, std::vector<uint8_t>& out) {

@@ -508,11 +508,13 @@ TEST_F(DamageSweep, DataPagesOwnedByWhatIsNoDefinition) {
   ExpectValuesReached(10'000);
 }
 
-// Rows that come back exactly (equal by value to rows of the intact file) and rows
+// Rows that come back exactly (equal by value to rows of the intact file), rows
 // invented (live rows equal to no row of the intact table, or repeating one beyond
-// its count there), for each kind of damage, read the way Advanced mode reads every
-// table and the way the Standard listing gives its tables, and but for the sweep of
-// every bit also what the Save of each mode writes. The floors: bytes in front, a
+// its count there) and, apart from both, rows of the intact table whose values the
+// damage changed in place (recovery::CompareRows), for each kind of damage, read
+// the way Advanced mode reads every table and the way the Standard listing gives
+// its tables, and but for the sweep of every bit also what the Save of each mode
+// writes. The floors: bytes in front, a
 // zeroed header, a zeroed catalog, a changed key and a cut give back every row whose
 // pages the damage left alone; zeroed pages and flipped bits at least what
 // mdb-export gives back from the same copy. The goals beside them: no row invented
@@ -570,7 +572,8 @@ std::string Share(size_t part, size_t whole) {
 }
 
 std::string Cell(const recovery::RowTally& t) {
-  return std::to_string(t.found) + " / " + std::to_string(t.invented) + " (" + Share(t.invented, t.live) + ")";
+  return std::to_string(t.found) + " / " + std::to_string(t.invented) + " (" + Share(t.invented, t.live) + ") / " +
+         std::to_string(t.damaged);
 }
 
 class RecoveredRows : public ::testing::Test {
@@ -641,15 +644,16 @@ class RecoveredRows : public ::testing::Test {
   void Print(const NotMetYet& notMetYet) const {
     for (const auto& [kind, goals] : notMetYet) EXPECT_TRUE(m_figures.count(kind)) << "no copy of kind " << kind;
     const size_t readings = m_measureSaves ? kReadings : kSavedAdvanced;
-    // Found / invented (the invented rows' share of the rows given) by each reading.
+    // Found / invented (the invented rows' share of the rows given) / damaged in
+    // place, by each reading.
     std::printf("%-26s %6s %7s %7s", "damage", "copies", "intact", "floor");
-    for (size_t r = 0; r < readings; ++r) std::printf(" %24s", kReadingNames[r]);
-    std::printf(" %24s\n", "mdb-export");
+    for (size_t r = 0; r < readings; ++r) std::printf(" %28s", kReadingNames[r]);
+    std::printf(" %28s\n", "mdb-export");
     for (const recovery::DamageKind& kind : m_kinds) {
       const KindFigures& f = m_figures.at(kind.name);
       std::printf("%-26s %6zu %7zu %7zu", kind.name, f.copies, f.intact, f.floor);
-      for (size_t r = 0; r < readings; ++r) std::printf(" %24s", Cell(f.readings[r]).c_str());
-      std::printf(" %24s\n", kind.floor == recovery::Floor::Reference ? Cell(f.reference).c_str() : "-");
+      for (size_t r = 0; r < readings; ++r) std::printf(" %28s", Cell(f.readings[r]).c_str());
+      std::printf(" %28s\n", kind.floor == recovery::Floor::Reference ? Cell(f.reference).c_str() : "-");
     }
     for (const recovery::DamageKind& kind : m_kinds) {
       const KindFigures& f = m_figures.at(kind.name);
@@ -677,7 +681,8 @@ class RecoveredRows : public ::testing::Test {
           met = met && (kind.noneInvented ? f.inventedIn[r] == 0 : t.invented * 100 <= t.live);
           figures += std::string(figures.empty() ? "" : "; ") + (r == saved ? "saved " : "listed ") +
                      std::to_string(t.invented) + " of " + std::to_string(t.live) + " (" + Share(t.invented, t.live) +
-                     ") on " + std::to_string(f.inventedIn[r]) + copies;
+                     ") on " + std::to_string(f.inventedIn[r]) + copies + ", " + std::to_string(t.damaged) +
+                     " damaged in place";
         }
         judge(goal, met, figures);
       }
@@ -713,60 +718,36 @@ void WriteTwoTables(AccessFileBuilder file, const fs::path& path) {
   file.Write(path);
 }
 
-// What the synthetic files and the real ones do not give yet.
-const NotMetYet kTwoTablesNotMetYet = {
-    {"cut to 50%", {Goal::StandardAtLeastAdvanced}},
-    {"cut to 90%", {Goal::StandardAtLeastAdvanced}},
-    {"16 pages zeroed", {Goal::InventedAdvanced, Goal::InventedStandard}},
-    {"64 bits flipped", {Goal::InventedAdvanced, Goal::InventedStandard}},
-    {"catalog page zeroed", {Goal::StandardAtLeastAdvanced}},
-    {"4 KB clusters shuffled", {Goal::StandardAtLeastAdvanced}},
-    {"one owner bit flipped", {Goal::Floor}},
-    {"row offsets of 8 pages", {Goal::InventedAdvanced, Goal::InventedStandard}},
-    {"another file appended", {Goal::InventedAdvanced, Goal::InventedStandard, Goal::NoOtherDatabase}},
-    {"a copy of itself appended", {Goal::InventedAdvanced}},
-    {"4 pages torn", {Goal::InventedAdvanced, Goal::InventedStandard}},
-};
-
-const NotMetYet kFixtureNotMetYet = {
-    {"cut to 50%", {Goal::InventedAdvanced, Goal::StandardAtLeastAdvanced}},
-    {"cut to 90%", {Goal::InventedAdvanced, Goal::StandardAtLeastAdvanced}},
-    {"16 pages zeroed", {Goal::InventedAdvanced, Goal::InventedStandard}},
-    {"catalog page zeroed", {Goal::StandardAtLeastAdvanced}},
-    {"definition pages swapped", {Goal::Floor, Goal::InventedAdvanced, Goal::InventedStandard}},
-    {"16 page pairs swapped", {Goal::InventedAdvanced, Goal::InventedStandard}},
-    {"4 KB clusters shuffled", {Goal::Floor, Goal::InventedAdvanced, Goal::InventedStandard}},
-    {"one map bit flipped", {Goal::InventedAdvanced, Goal::InventedStandard}},
-    {"one owner bit flipped", {Goal::Floor, Goal::InventedAdvanced, Goal::InventedStandard}},
-    {"row offsets of 8 pages", {Goal::InventedAdvanced, Goal::InventedStandard, Goal::StandardAtLeastAdvanced}},
-    {"another file appended", {Goal::InventedAdvanced, Goal::InventedStandard, Goal::NoOtherDatabase}},
-    {"a copy of itself appended", {Goal::InventedAdvanced, Goal::InventedStandard}},
-    {"definitions moved", {Goal::Floor, Goal::InventedAdvanced, Goal::InventedStandard}},
-};
-
-const NotMetYet kEachBitNotMetYet = {
-    {"each map bit flipped", {Goal::Floor, Goal::InventedAdvanced, Goal::InventedStandard}},
-    {"each owner bit flipped", {Goal::Floor, Goal::InventedAdvanced, Goal::InventedStandard}},
-};
-
-const NotMetYet kCorpusNotMetYet = {
-    {"cut to 50%", {Goal::InventedAdvanced, Goal::InventedStandard}},
-    {"cut to 90%", {Goal::InventedAdvanced}},
-    {"16 pages zeroed", {Goal::InventedAdvanced, Goal::InventedStandard, Goal::StandardAtLeastAdvanced}},
-    {"64 bits flipped", {Goal::InventedAdvanced, Goal::InventedStandard}},
-    {"catalog page zeroed", {Goal::StandardAtLeastAdvanced}},
-    {"definition pages swapped", {Goal::InventedStandard}},
-    {"16 page pairs swapped", {Goal::InventedAdvanced, Goal::InventedStandard}},
-    {"4 KB clusters shuffled", {Goal::InventedAdvanced}},
-    {"one owner bit flipped", {Goal::Floor, Goal::InventedAdvanced}},
-    {"row offsets of 8 pages", {Goal::InventedAdvanced}},
-    {"another file appended", {Goal::InventedAdvanced, Goal::InventedStandard, Goal::NoOtherDatabase}},
-    {"a copy of itself appended", {Goal::InventedAdvanced}},
-    {"4 pages torn", {Goal::InventedAdvanced, Goal::InventedStandard, Goal::StandardAtLeastAdvanced}},
-    {"6 sectors zeroed", {Goal::InventedAdvanced}},
-};
-
 }  // namespace
+
+// The tally tells a row of the intact table whose value the damage changed from a
+// row the reading invents: it must share most of its values with that one row
+// alone, a row no row given matches exactly.
+TEST(RecoveredRowsTally, RowsDamagedInPlaceAreToldFromInventedOnes) {
+  using Rows = std::vector<recovery::Row>;
+  struct Case {
+    const char* what;
+    Rows intact, given;
+    size_t exact, damaged, invented;
+  };
+  const Case cases[] = {
+      {"a flipped bit in one value", {{u"1", u"a", u"x"}, {u"2", u"b", u"y"}}, {{u"1", u"a", u"x"}, {u"2", u"c", u"y"}},
+       1, 1, 0},
+      {"values every row shares", {{u"1", u"abc", u"def"}, {u"2", u"abc", u"def"}}, {{u"9", u"abc", u"def"}}, 0, 0, 1},
+      {"a row repeated", {{u"1", u"a", u"x"}}, {{u"1", u"a", u"x"}, {u"1", u"a", u"x"}}, 1, 0, 1},
+      {"a changed copy of a row given", {{u"1", u"a", u"x"}}, {{u"1", u"a", u"x"}, {u"1", u"a", u"z"}}, 1, 0, 1},
+      {"only blanks shared", {{u"1", u"", u""}}, {{u"7", u"", u""}}, 0, 0, 1},
+      {"half the values", {{u"1", u"a"}}, {{u"1", u"b"}}, 0, 0, 1},
+      {"another width", {{u"1", u"a", u"x"}}, {{u"1", u"a"}}, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const recovery::RowComparison comparison = recovery::CompareRows(c.intact, c.given);
+    EXPECT_EQ(comparison.exact, c.exact);
+    EXPECT_EQ(comparison.damaged, c.damaged);
+    EXPECT_EQ(comparison.invented, c.invented);
+  }
+}
 
 TEST_F(RecoveredRows, SyntheticFilesOfBothGenerations) {
   m_measureSaves = true;
@@ -775,7 +756,7 @@ TEST_F(RecoveredRows, SyntheticFilesOfBothGenerations) {
     WriteTwoTables(jet4 ? AccessFileBuilder::Jet4() : AccessFileBuilder::Jet3(), path);
     Sweep(path);
   }
-  Print(kTwoTablesNotMetYet);
+  Print({});
 }
 
 // Freed pages naming Orders five times as many as its live ones, and two tables
@@ -787,7 +768,7 @@ TEST_F(RecoveredRows, FreedPagesAndTablesOfOneWidth) {
     DamageFixture::Write(path, jet4);
     Sweep(path);
   }
-  Print(kFixtureNotMetYet);
+  Print({});
 }
 
 // Every bit of the usage map of Orders, and every bit of the owner field of each
@@ -809,7 +790,7 @@ TEST_F(RecoveredRows, EachBitOfAMapAndOfItsPagesOwnerFields) {
         Measure(original, ownerBit, DamagedCopy(intact).FlipBit(bit));
     }
   }
-  Print(kEachBitNotMetYet);
+  Print({});
 }
 
 TEST_F(RecoveredRows, CorpusFilesOfBothGenerations) {
@@ -825,5 +806,5 @@ TEST_F(RecoveredRows, CorpusFilesOfBothGenerations) {
   }
   EXPECT_GE(jet3, 2u);
   EXPECT_GE(jet4, 10u);
-  Print(kCorpusNotMetYet);
+  Print({});
 }

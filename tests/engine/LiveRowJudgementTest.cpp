@@ -26,16 +26,16 @@ constexpr int kPages = 4;
 constexpr int kRowsPerPage = 8;
 constexpr int kRows = kPages * kRowsPerPage;
 
-// Orders (Id, a Long Integer and its primary key; Name, a Text) on four data
-// pages listed in its map, its header counting its rows, as Access writes a table.
-// Each page's names have a length of their own, so that no two pages lay their
-// rows out alike unless asked to.
+// Orders (Id, a Long Integer and its primary key unless asked otherwise; Name, a
+// Text) on four data pages listed in its map, its header counting its rows, as
+// Access writes a table. Each page's names have a length of their own, so that no
+// two pages lay their rows out alike unless asked to.
 template <class Generation>
 struct Orders {
   static constexpr bool kJet4 = Generation::kPageSize == 4096;
 
-  explicit Orders(bool pagesAlike = false) {
-    layout.AddIndex(u"PrimaryKey", {0}, 1);
+  explicit Orders(bool pagesAlike = false, bool keyed = true) {
+    if (keyed) layout.AddIndex(u"PrimaryKey", {0}, 1);
     layout.tdef.SetRowCount(kRows);
     definition = layout.tdef.AddTo(file);
     for (int p = 0; p < kPages; ++p) {
@@ -168,16 +168,28 @@ TYPED_TEST(LiveRowJudgement, AFlippedRowOffsetLosesAtMostTheRowsItMovesAndInvent
 // A torn write: the last sectors of a page hold another page's bytes. The rows
 // read through the torn page's own offsets there are the other page's, and are
 // not read a second time: laid out alike, the very same rows; laid out otherwise,
-// bytes cut across rows.
+// bytes cut across rows. A table without a key can hold equal rows, but not a
+// stretch of rows unlike each other twice over at the same places: that is a copy
+// as well. Pages outside the map that make up the count are held apart alike.
 TYPED_TEST(LiveRowJudgement, ATornTailIsTheOtherPagesRowsNotASecondCopy) {
-  for (bool alike : {true, false}) {
-    SCOPED_TRACE(alike ? "pages laid out alike" : "pages laid out otherwise");
-    Orders<TypeParam> orders(alike);
-    const std::vector<Cells> intact = Orders<TypeParam>::AllRows(alike);
+  struct Case {
+    const char* what;
+    bool alike, keyed, mapped;
+  };
+  const Case cases[] = {{"pages laid out alike", true, true, true},
+                        {"pages laid out otherwise", false, true, true},
+                        {"a table without a key", true, false, true},
+                        {"pages its map does not list", true, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Orders<TypeParam> orders(c.alike, c.keyed);
+    if (!c.mapped) orders.Map({});
+    const std::vector<Cells> intact = Orders<TypeParam>::AllRows(c.alike);
     std::vector<uint8_t> bytes = orders.file.Bytes();
     const size_t torn = TypeParam::kPageSize / 2;  // the last half of the page's sectors
-    const size_t page = static_cast<size_t>(orders.pages[2]) * TypeParam::kPageSize;
-    const size_t source = static_cast<size_t>(orders.pages[1]) * TypeParam::kPageSize;
+    // Ids of as many digits on both: rows laid out alike are the very same bytes.
+    const size_t page = static_cast<size_t>(orders.pages[3]) * TypeParam::kPageSize;
+    const size_t source = static_cast<size_t>(orders.pages[2]) * TypeParam::kPageSize;
     std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(source + TypeParam::kPageSize - torn), torn,
                 bytes.begin() + static_cast<std::ptrdiff_t>(page + TypeParam::kPageSize - torn));
 
@@ -188,6 +200,27 @@ TYPED_TEST(LiveRowJudgement, ATornTailIsTheOtherPagesRowsNotASecondCopy) {
     EXPECT_NE(std::find(reading.notes.begin(), reading.notes.end(), this->Recovered(kRows - kRowsPerPage)),
               reading.notes.end());
   }
+}
+
+// Rows alike on pages alike are no torn tail in a table without a key: every one
+// of them is read.
+TYPED_TEST(LiveRowJudgement, EqualRowsOfATableWithoutAKeyAreAllRead) {
+  SyntheticFile file = TypeParam::File();
+  TableLayout layout =
+      TableLayout::Of(Orders<TypeParam>::kJet4, {{u"Id", jet::kTypeLong, 4}, {u"Name", jet::kTypeText, 0}});
+  layout.tdef.SetRowCount(kRows);
+  const std::vector<int> definition = layout.tdef.AddTo(file);
+  const RowBuilder::Bytes row = layout.rows.Row({RowBuilder::U32(1), Orders<TypeParam>::Text(u"order")});
+  std::vector<int> pages;
+  for (int p = 0; p < kPages; ++p) {
+    pages.push_back(layout.rows.AddDataPage(file, static_cast<uint32_t>(definition.front()),
+                                            std::vector<RowBuilder::Bytes>(kRowsPerPage, row)));
+  }
+  layout.tdef.SetOwnedPagesMap(TdefBuilder::AddInlineMap(file, pages)).WriteTo(file, definition);
+
+  const Reading reading = this->Read(file.Bytes(), definition.front());
+  EXPECT_EQ(reading.live, std::vector<Cells>(kRows, Cells{u"1", u"order"}));
+  EXPECT_TRUE(reading.notes.empty());
 }
 
 // A Null in the primary key is no row Access could hold: the row is not live; it
@@ -236,14 +269,14 @@ TYPED_TEST(LiveRowJudgement, ARowCountDeficitIsMadeUpFromOutsideTheMap) {
                                   u"to make up the rows its definition counts."}));
 }
 
-// A count below the rows of the map's sound pages (a crash can leave it behind):
-// every row stays live, and the log tells the difference without calling it a loss.
+// A count below the rows of the map's sound pages (Jet lets it lag, on healthy
+// files too): every row stays live, and nothing is lost, so nothing is said.
 TYPED_TEST(LiveRowJudgement, ACountBelowTheRowsIsNoCap) {
   Orders<TypeParam> orders;
   orders.Map(orders.pages, kRows - 5);
   const Reading reading = this->Read(orders.file.Bytes(), orders.table());
   EXPECT_EQ(reading.live, Orders<TypeParam>::AllRows());
-  EXPECT_EQ(reading.notes, (Notes{u"Table \"1\": 32 of the 27 rows its definition counts were recovered"}));
+  EXPECT_TRUE(reading.notes.empty());
 }
 
 // A page the map lists whose owner field names another table (one bit flipped):

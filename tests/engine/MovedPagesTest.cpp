@@ -277,3 +277,148 @@ TYPED_TEST(MovedPages, WhenNothingTellsTwoDefinitionsApartBothAreNamed) {
   EXPECT_TRUE(log.LostAnyOf({low}));
   EXPECT_TRUE(log.LostAnyOf({high}));
 }
+
+namespace {
+
+// Rows of a table of Id and Name: Ids 1 to `rows`, names `prefix` and the Id.
+std::vector<RowBuilder::Bytes> IdAndNameRows(const TableLayout& layout, bool jet4, int rows,
+                                             const std::u16string& prefix) {
+  std::vector<RowBuilder::Bytes> built;
+  for (int r = 1; r <= rows; ++r) {
+    const std::u16string name = prefix + text::Number(r);
+    built.push_back(layout.rows.Row({RowBuilder::U32(static_cast<uint32_t>(r)),
+                                     jet4 ? RowBuilder::Utf16(name) : RowBuilder::Bytes(name.begin(), name.end())}));
+  }
+  return built;
+}
+
+}  // namespace
+
+// One page of a map whose owner field names no table does not undo the map: the
+// other pages it lists name the table, so they stay its pages. An older copy of the
+// table's rows, as many as it counts, on pages Access left naming a page it has since
+// used for something else, is not read in their place.
+TYPED_TEST(MovedPages, AMapMostlyRightKeepsItsTableBeforePagesOfItsRowCount) {
+  SyntheticFile file = TypeParam::File();
+  const SampleTable table = SampleTable::AddTo(file, {.rows = 30});
+  const TableLayout layout = TableLayout::Of(this->kJet4, kIdAndName);
+  layout.rows.AddDataPages(file, static_cast<uint32_t>(table.mapPage),
+                           IdAndNameRows(layout, this->kJet4, 30, u"Old row "), 10, {});
+  DamagedCopy copy(file.Bytes());
+  copy.SetOwner(static_cast<size_t>(table.dataPages[1]), 0x20000000u | static_cast<uint32_t>(table.tdefPage));
+
+  TempDir dir;
+  file.Write(dir / "intact.mdb");
+  copy.Write(dir / "damaged.mdb");
+  const recovery::RowTally tally = recovery::Tally(recovery::ReadIntactFile(dir / "intact.mdb", {table.tdefPage}),
+                                                   recovery::ReadAdvanced(dir / "damaged.mdb"));
+  EXPECT_EQ(tally.found, 30u);
+  EXPECT_EQ(tally.invented, 0u);
+}
+
+// Rows storing every column of a definition are its rows, before a wider definition
+// whose first columns their bytes fit too (rows written before columns were added
+// store fewer). One row whose date no calendar holds rules the table's own
+// definition out for its page, not for its other pages.
+TYPED_TEST(MovedPages, RowsHoldingAllColumnsOfTheirDefinitionStayWithIt) {
+  SyntheticFile file = TypeParam::File();
+  TableLayout orders = TableLayout::Of(this->kJet4, {{u"Id", kLong, 4}, {u"Name", kText, 0}, {u"Placed", kDate, 8}});
+  orders.tdef.SetRowCount(20);
+  const int table = orders.tdef.AddTo(file).front();
+  std::vector<RowBuilder::Bytes> rows;
+  for (int r = 1; r <= 21; ++r) {
+    const double day = r <= 20 ? 44927.0 + r : 1e300;
+    rows.push_back(orders.rows.Row({RowBuilder::U32(static_cast<uint32_t>(r)), this->Text(u"Order " + text::Number(r)),
+                                    RowBuilder::F64(day)}));
+  }
+  orders.rows.AddDataPages(file, static_cast<uint32_t>(table), rows, 10, {});
+  // A wider table whose pages were lost.
+  TableLayout wider = TableLayout::Of(this->kJet4, {{u"Id", kLong, 4},
+                                                   {u"Code", kLong, 4},
+                                                   {u"Count", kLong, 4},
+                                                   {u"Total", kLong, 4},
+                                                   {u"Note", kText, 0}});
+  wider.tdef.SetRowCount(5);
+  const int widerTable = wider.tdef.AddTo(file).front();
+
+  OpenedFile<TypeParam> opened(file);
+  opened.Scan();
+  EXPECT_EQ(opened.engine().m_ownerSurvey.DefinitionOf(table), table);
+  TempDir dir;
+  file.Write(dir / "file.mdb");
+  for (const recovery::ListedTable& listed : recovery::ReadAdvanced(dir / "file.mdb"))
+    EXPECT_EQ(listed.rows.size(), listed.tdefPage == widerTable ? 0u : 20u) << listed.tdefPage;
+}
+
+// A definition whose map lists only pages that are blank or past the end of the
+// file lost its rows with them (zeroed, cut off), and a cut moves no page, so pages
+// naming a page past the end lost their definition there: rows of other pages are
+// not read with it, however well they fit and however many it counts.
+TYPED_TEST(MovedPages, PagesLostAreNotMadeUpByPagesOfAnotherTable) {
+  struct Case {
+    const char* what;
+    bool namingTheMap;  // the other pages name the map's page, else the file's last
+    bool zeroed;        // the table's data page is zeroed, else the file cut there
+    bool mapCut;        // the cut takes the map's page too
+  };
+  const Case cases[] = {{"its data page cut off", true, false, false},
+                        {"its map cut off too", false, false, true},
+                        {"its data page zeroed", true, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SyntheticFile file = TypeParam::File();
+    TableLayout layout = TableLayout::Of(this->kJet4, kIdAndName);
+    layout.tdef.SetRowCount(10);
+    const std::vector<int> definition = layout.tdef.AddTo(file);
+    // Older pages of as many rows, naming a page that holds no definition.
+    const int older = file.pageCount();
+    const int mapPage = older + 1, dataPage = older + 2, lastPage = older + 3;
+    layout.rows.AddDataPages(file, static_cast<uint32_t>(c.namingTheMap ? mapPage : lastPage),
+                             IdAndNameRows(layout, this->kJet4, 10, u"Old row "), 10, {});
+    const std::vector<uint8_t> map = TdefBuilder::InlineMapRow(static_cast<uint32_t>(dataPage), {dataPage}, 8);
+    ASSERT_EQ(TdefBuilder::AddMapPage(file, {map}), mapPage);
+    layout.tdef.SetOwnedPagesMap(TdefBuilder::MapField(mapPage, 0)).WriteTo(file, definition);
+    ASSERT_EQ(layout.rows.AddDataPage(file, static_cast<uint32_t>(definition.front()),
+                                      IdAndNameRows(layout, this->kJet4, 10, u"Row ")),
+              dataPage);
+    ASSERT_EQ(layout.rows.AddDataPage(file, 0, {}), lastPage);
+
+    DamagedCopy copy(file.Bytes());
+    if (c.zeroed) {
+      copy.ZeroPage(static_cast<size_t>(dataPage));
+    } else {
+      copy.Truncate(static_cast<size_t>(c.mapCut ? mapPage : dataPage) * TypeParam::kPageSize);
+    }
+    TempDir dir;
+    copy.Write(dir / "damaged.mdb");
+    for (const recovery::ListedTable& listed : recovery::ReadAdvanced(dir / "damaged.mdb"))
+      EXPECT_TRUE(listed.rows.empty()) << listed.tdefPage;
+  }
+}
+
+// A definition lying elsewhere than the page a table's pages name takes them only
+// on evidence that it moved with its rows: its map lists their pages, it counts as
+// many rows, or they hold all its columns. Rows of a narrower table whose definition
+// was zeroed fit a wider definition's layout as rows written before its last columns
+// were added, and nothing more ties them to it.
+TYPED_TEST(MovedPages, RowsOfALostDefinitionDoNotMoveToAWiderOne) {
+  SyntheticFile file = TypeParam::File();
+  TableLayout narrow = TableLayout::Of(this->kJet4, kIdAndName);
+  narrow.tdef.SetRowCount(30);
+  const int narrowTable = narrow.tdef.AddTo(file).front();
+  narrow.rows.AddDataPages(file, static_cast<uint32_t>(narrowTable), IdAndNameRows(narrow, this->kJet4, 30, u"Row "),
+                           10, {});
+  TableLayout wider = TableLayout::Of(this->kJet4, kIdNameAndMore);
+  wider.tdef.SetRowCount(5);
+  const int widerTable = wider.tdef.AddTo(file).front();  // whose pages were lost
+  DamagedCopy copy(file.Bytes());
+  copy.ZeroPage(static_cast<size_t>(narrowTable));
+
+  TempDir dir;
+  copy.Write(dir / "damaged.mdb");
+  for (const recovery::ListedTable& listed : recovery::ReadAdvanced(dir / "damaged.mdb"))
+    EXPECT_TRUE(listed.rows.empty()) << listed.tdefPage;
+  OpenedFile<TypeParam> opened(copy.bytes());
+  opened.Scan();
+  EXPECT_EQ(opened.engine().m_ownerSurvey.NamedPageOf(widerTable), widerTable);
+}

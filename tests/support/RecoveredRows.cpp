@@ -163,7 +163,8 @@ IntactReading ReadIntactFile(const fs::path& file, const std::vector<int>& table
 }
 
 RowTally& RowTally::operator+=(const RowTally& other) {
-  found += other.found, invented += other.invented, live += other.live, otherTables += other.otherTables;
+  found += other.found, invented += other.invented, damaged += other.damaged, live += other.live;
+  otherTables += other.otherTables;
   return *this;
 }
 
@@ -213,7 +214,9 @@ RowTally Tally(const IntactReading& intact, const Listing& listing, const std::f
   for (const auto& [page, rows] : given) {
     const auto at = intactPageAt.find(page);
     const auto expected = at == intactPageAt.end() ? intact.everyTable.end() : intact.everyTable.find(at->second);
-    tally.invented += Unmatched(expected == intact.everyTable.end() ? none : expected->second, rows);
+    const RowComparison comparison = CompareRows(expected == intact.everyTable.end() ? none : expected->second, rows);
+    tally.invented += comparison.invented;
+    tally.damaged += comparison.damaged;
   }
   tally.found = Found(intact.user, given, placeOf);
   return tally;
@@ -252,13 +255,45 @@ ReferenceReading ReadReference(const fs::path& file, const std::vector<IntactTab
   return reading;
 }
 
+namespace {
+
+// The values of one of mdb-export's lines: separated by commas outside the quotes
+// around a text, whose own quotes are doubled.
+std::vector<std::string> CsvCells(const std::string& line) {
+  std::vector<std::string> cells(1);
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '"' && quoted && i + 1 < line.size() && line[i + 1] == '"') {
+      cells.back() += c;
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      cells.emplace_back();
+    } else {
+      cells.back() += c;
+    }
+  }
+  return cells;
+}
+
+std::vector<std::vector<std::string>> CsvRows(const std::vector<std::string>& lines) {
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& line : lines) rows.push_back(CsvCells(line));
+  return rows;
+}
+
+}  // namespace
+
 RowTally ReferenceTally(const ReferenceReading& intact, const fs::path& copy, int seconds) {
   RowTally tally;
   for (const auto& [table, rows] : intact) {
     const std::vector<std::string> given = ReferenceRows(copy, table, seconds);
-    const size_t matches = ExactMatches(rows, given);
-    tally.found += matches;
-    tally.invented += given.size() - matches;
+    const RowComparison comparison = CompareRows(CsvRows(rows), CsvRows(given));
+    tally.found += comparison.exact;
+    tally.invented += comparison.invented;
+    tally.damaged += comparison.damaged;
     tally.live += given.size();
   }
   return tally;

@@ -66,7 +66,10 @@ IntactReading ReadIntactFile(const std::filesystem::path& file, const std::vecto
 struct RowTally {
   size_t found = 0;     // rows of the intact user tables given back exactly
   size_t invented = 0;  // live rows equal to no row of the intact table they are
-                        // given for, or repeating one more often than it has it
+                        // given for, or repeating one more often than it has it,
+                        // and no row of it damaged in place (see CompareRows)
+  size_t damaged = 0;   // live rows that are rows of the intact table whose values
+                        // the damage changed: neither found nor invented
   size_t live = 0;      // every live row given
   size_t otherTables = 0;  // tables listed whose definition lies past the intact
                            // file's pages: another database's
@@ -108,6 +111,83 @@ size_t ExactMatches(std::vector<R> expected, std::vector<R> found) {
 template <class R>
 size_t Unmatched(const std::vector<R>& expected, const std::vector<R>& found) {
   return found.size() - ExactMatches(expected, found);
+}
+
+// A value the readings give no text: an empty text or an empty value (the Save's
+// "null ").
+inline bool BlankCell(const std::u16string& cell) { return cell.empty(); }
+inline bool BlankCell(const std::string& cell) { return cell.empty() || cell == "null "; }
+
+// How many values a row given shares with an intact row of as many values, and
+// whether it shares more than half of them, one at least not blank: whether it can
+// be that row with values the damage changed (a flipped bit inside a value, a long
+// value that ends early).
+template <class R>
+size_t SharedValues(const R& intact, const R& given, bool& most) {
+  most = false;
+  if (intact.size() != given.size()) return 0;
+  size_t equal = 0, equalNotBlank = 0;
+  for (size_t c = 0; c < intact.size(); ++c) {
+    if (intact[c] != given[c]) continue;
+    ++equal;
+    if (!BlankCell(intact[c])) ++equalNotBlank;
+  }
+  most = equalNotBlank > 0 && 2 * equal > intact.size();
+  return equal;
+}
+
+// The rows a reading gives held against the intact table's: those equal to an
+// intact row (each intact row matched once); those damaged in place, which share
+// most values with one intact row, matched by no row exactly, and more values with
+// it than with any other (values many rows share, such as a constant column's, tell
+// no row); and the invented rest. `left`, when given, takes the intact rows neither
+// matched nor damaged in place, sorted.
+struct RowComparison {
+  size_t exact = 0, damaged = 0, invented = 0;
+};
+template <class R>
+RowComparison CompareRows(std::vector<R> expected, std::vector<R> found, std::vector<R>* left = nullptr) {
+  std::sort(expected.begin(), expected.end());
+  std::sort(found.begin(), found.end());
+  RowComparison comparison;
+  std::vector<bool> missing(expected.size(), false);
+  std::vector<const R*> extra;
+  size_t e = 0;
+  for (auto f = found.begin(); e < expected.size() || f != found.end();) {
+    if (f == found.end() || (e < expected.size() && expected[e] < *f)) {
+      missing[e++] = true;
+    } else if (e == expected.size() || *f < expected[e]) {
+      extra.push_back(&*f++);
+    } else {
+      ++comparison.exact, ++e, ++f;
+    }
+  }
+  for (const R* row : extra) {
+    size_t most = 0, closest = expected.size();
+    bool tie = false, mostShared = false;
+    for (size_t i = 0; i < expected.size(); ++i) {
+      bool sharesMost = false;
+      const size_t shared = SharedValues(expected[i], *row, sharesMost);
+      if (shared > most) {
+        most = shared, closest = i, tie = false, mostShared = sharesMost;
+      } else if (shared == most) {
+        tie = true;
+      }
+    }
+    if (closest < expected.size() && !tie && mostShared && missing[closest]) {
+      ++comparison.damaged;
+      missing[closest] = false;
+    } else {
+      ++comparison.invented;
+    }
+  }
+  if (left) {
+    left->clear();
+    for (size_t i = 0; i < expected.size(); ++i) {
+      if (missing[i]) left->push_back(expected[i]);
+    }
+  }
+  return comparison;
 }
 
 // All rows of the intact tables.

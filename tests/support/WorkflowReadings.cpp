@@ -56,14 +56,11 @@ std::vector<SavedRow> Sorted(std::vector<SavedRow> rows) {
 }
 
 // ExactMatches of rows sorted already (a large table is held against every intact
-// table of its width), and the expected rows that found none, when asked for.
-size_t SortedMatches(const std::vector<SavedRow>& expected, const std::vector<SavedRow>& found,
-                     std::vector<SavedRow>* unmatched) {
+// table of its width).
+size_t SortedMatches(const std::vector<SavedRow>& expected, const std::vector<SavedRow>& found) {
   size_t matches = 0;
-  auto e = expected.begin();
-  for (auto f = found.begin(); e != expected.end() && f != found.end();) {
+  for (auto e = expected.begin(), f = found.begin(); e != expected.end() && f != found.end();) {
     if (*e < *f) {
-      if (unmatched) unmatched->push_back(*e);
       ++e;
     } else if (*f < *e) {
       ++f;
@@ -71,7 +68,6 @@ size_t SortedMatches(const std::vector<SavedRow>& expected, const std::vector<Sa
       ++matches, ++e, ++f;
     }
   }
-  if (unmatched) unmatched->insert(unmatched->end(), e, expected.end());
   return matches;
 }
 
@@ -124,9 +120,10 @@ std::vector<SavedTable> ReadSaved(const fs::path& file, int mode, bool systemTab
 
 RowTally TallySaved(const std::vector<SavedTable>& intact, const std::set<std::string>& userTables,
                     const std::vector<SavedTable>& saved) {
-  // The rows of each intact table no saved row has matched yet.
+  // The rows of each intact table no saved row has matched yet, and how many were.
   std::vector<std::vector<SavedRow>> unmatched;
   for (const SavedTable& table : intact) unmatched.push_back(Sorted(table.rows));
+  std::vector<size_t> matched(intact.size(), 0);
   RowTally tally;
   for (const SavedTable& table : saved) {
     tally.live += table.rows.size();
@@ -134,19 +131,25 @@ RowTally TallySaved(const std::vector<SavedTable>& intact, const std::set<std::s
     size_t best = intact.size(), bestMatches = 0;
     for (size_t i = 0; i < intact.size() && !rows.empty(); ++i) {
       if (unmatched[i].empty() || unmatched[i].front().size() != rows.front().size()) continue;
-      const size_t matches = SortedMatches(unmatched[i], rows, nullptr);
-      if (matches > bestMatches || (matches == bestMatches && matches > 0 && intact[i].name == table.name))
+      const size_t matches = SortedMatches(unmatched[i], rows);
+      if (matches > bestMatches || (matches == bestMatches && intact[i].name == table.name))
         best = i, bestMatches = matches;
     }
-    if (best < intact.size()) {
-      std::vector<SavedRow> left;
-      SortedMatches(unmatched[best], rows, &left);
-      unmatched[best] = std::move(left);
+    if (best == intact.size()) {
+      tally.invented += rows.size();
+      continue;
     }
-    tally.invented += rows.size() - bestMatches;
+    // A saved row damaged in place takes its intact row out of the running for the
+    // tables after, without counting it as found.
+    std::vector<SavedRow> left;
+    const RowComparison comparison = CompareRows(unmatched[best], rows, &left);
+    unmatched[best] = std::move(left);
+    matched[best] += comparison.exact;
+    tally.invented += comparison.invented;
+    tally.damaged += comparison.damaged;
   }
   for (size_t i = 0; i < intact.size(); ++i) {
-    if (userTables.count(intact[i].name)) tally.found += intact[i].rows.size() - unmatched[i].size();
+    if (userTables.count(intact[i].name)) tally.found += matched[i];
   }
   return tally;
 }

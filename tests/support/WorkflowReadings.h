@@ -37,8 +37,8 @@ std::vector<SavedTable> ReadSaved(const std::filesystem::path& file, int mode, b
 // A Save of a copy held against the Save of the intact file (system tables
 // included), table by table in the order saved: each saved table against the intact
 // table it has the most rows of that no table before matched (its name decides a
-// tie); the rest of its rows are invented. Found counts the matched rows of the
-// intact tables named in `userTables`.
+// tie); the rest of its rows are damaged in place (CompareRows) or invented.
+// Found counts the matched rows of the intact tables named in `userTables`.
 RowTally TallySaved(const std::vector<SavedTable>& intact, const std::set<std::string>& userTables,
                     const std::vector<SavedTable>& saved);
 
