@@ -75,6 +75,9 @@ inline constexpr size_t kTableHeaderAt = 8;
 // the generation's): the map's row in the low byte, its data page above it.
 inline constexpr uint32_t kOwnedMapRowBits = 0xFF;
 inline constexpr unsigned kOwnedMapPageShift = 8;
+// Pages are named by 24-bit numbers (a map field, a long-value link, a row
+// pointer): no file has a page above this one.
+inline constexpr uint64_t kLastNameablePage = 0xFFFFFF;
 // A real index's column map: ten entries of a u16 column number and a byte order.
 inline constexpr size_t kIndexMapEntries = 10;
 inline constexpr size_t kIndexMapEntrySize = 3;

@@ -27,6 +27,7 @@ void ForEachSetBit(ByteView bitmap, uint64_t first, Mark mark) {
 }  // namespace
 
 void OwnedPagesMap::Mark(uint64_t page) {
+  if (page > jet::kLastNameablePage) m_beyondAnyFile = true;
   if (page >= m_wholePages) ++m_pastTheEnd;
   if (page >= m_owned.size() || m_owned[page]) return;
   m_owned[page] = true;
@@ -37,6 +38,7 @@ OwnedPagesMap::Reading OwnedPagesMap::Read(MdbParent& engine, const PageGeometry
   m_owned.clear();
   m_listed.clear();
   m_pastTheEnd = 0;
+  m_beyondAnyFile = false;
   if (tdefPage < 0 || !ReadPageOfType(engine, geometry, static_cast<uint64_t>(tdefPage), jet::kDefinitionPage))
     return Reading::NoMap;
   uint32_t mapField = 0;
@@ -68,11 +70,19 @@ bool OwnedPagesMap::ReadMap(MdbParent& engine, const PageGeometry& geometry, uin
   // The paged form reads further pages into the page buffer: keep the row apart.
   std::vector<uint8_t> rowBytes(inPage.data(), inPage.data() + inPage.size());
   ByteView row(rowBytes.data(), rowBytes.size());
+  bool read = false;
   switch (row.u8or(0, 0xFF)) {
-    case jet::kInlineUsageMap: return ReadInlineMap(row);
-    case jet::kPagedUsageMap: return ReadPagedMap(engine, geometry, row);
+    case jet::kInlineUsageMap: read = ReadInlineMap(row); break;
+    case jet::kPagedUsageMap: read = ReadPagedMap(engine, geometry, row); break;
     default: return false;
   }
+  if (!read || m_beyondAnyFile) {
+    m_owned.assign(m_owned.size(), false);
+    m_listed.clear();
+    m_pastTheEnd = 0;
+    return false;
+  }
+  return true;
 }
 
 OwnedPagesMap::ListedPages OwnedPagesMap::TableTheListedPagesName(const MdbParent& engine) const {

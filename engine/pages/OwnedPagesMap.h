@@ -34,7 +34,8 @@ class OwnedPagesMap {
 
  private:
   // Marks the pages listed by the map that the definition's field names; false when
-  // the map cannot be read.
+  // the map cannot be read, or lists a page no file can have: then its row is not a
+  // map (a page moved onto the map's place), and what it lists says nothing of loss.
   bool ReadMap(MdbParent& engine, const PageGeometry& geometry, uint32_t mapField);
   bool ReadInlineMap(ByteView row);
   bool ReadPagedMap(MdbParent& engine, const PageGeometry& geometry, ByteView row);
@@ -44,4 +45,5 @@ class OwnedPagesMap {
   std::vector<uint64_t> m_listed;  // the pages marked, in the order the map lists them
   uint64_t m_wholePages = 0;       // of the file
   size_t m_pastTheEnd = 0;         // pages listed past the last whole page
+  bool m_beyondAnyFile = false;    // a page listed past the last page a number can name
 };

@@ -394,6 +394,15 @@ ByteView GatherLongValue(MdbParent& engine, const LongValueLayout& layout, const
   std::vector<Piece> pieces;
   ByteView oneRow;
   const Lead lead = FollowAsStored(engine, layout, header, length, pieces, bytes, oneRow);
+  if (LeadsElsewhere(lead) && engine.m_brokenValues.Judging()) {
+    // Bytes a pointer led to where pages moved are another value's: a row is judged
+    // by the pieces found where its pointers lead, never by those.
+    size_t own = 0;
+    for (size_t p = 0; p < pieces.size() && pieces[p].lead == Lead::Piece; ++p) own += pieces[p].bytes;
+    if (header.OneRow()) return ByteView();
+    bytes.resize(std::min(bytes.size(), own));
+    return ByteView(bytes.data(), bytes.size());
+  }
   if (LeadsElsewhere(lead) && !judging) {
     index.Build(engine, layout.pages);
     std::vector<Piece> found;

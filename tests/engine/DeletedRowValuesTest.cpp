@@ -117,8 +117,8 @@ TYPED_TEST(DeletedRowValues, TextsAndDatesThatNoRowHolds) {
   }
 }
 
-// A Memo is judged by its whole text, inline or on long-value pages; a value whose
-// chain ends early is kept (and said in the log only when it is read for the user).
+// A Memo is judged by its whole text, inline or on long-value pages, as far as its
+// pointers lead to its own rows; a value whose chain ends early is kept (and said in the log only when it is read for the user).
 TYPED_TEST(DeletedRowValues, MemoTextsWhereverTheyLie) {
   const auto ascii = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
   const auto memo = [&](const std::string& s) {
@@ -135,6 +135,15 @@ TYPED_TEST(DeletedRowValues, MemoTextsWhereverTheyLie) {
       {"control characters on a long-value row", [&](LvalBuilder& l) { return l.OneRow(memo("bad\x05")); }, false},
       {"control characters in a chain's last row",
        [&](LvalBuilder& l) { return l.Chain({memo("first part, "), memo("then \x10")}); }, false},
+      // Where pages moved, a pointer leads to another value's row: its bytes are no
+      // evidence against the row.
+      {"a long-value row of another length",
+       [&](LvalBuilder& l) {
+         Bytes header = l.OneRow(memo("bad\x05 and more"));
+         header[0] = static_cast<uint8_t>(header[0] - 4);
+         return header;
+       },
+       true},
       {"a chain that ends early",
        [&](LvalBuilder& l) {
          Bytes header = l.Chain({memo("only part")});

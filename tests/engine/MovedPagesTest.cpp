@@ -396,6 +396,32 @@ TYPED_TEST(MovedPages, PagesLostAreNotMadeUpByPagesOfAnotherTable) {
   }
 }
 
+// Where pages moved, the page a definition names for its map can hold another
+// page's row, read as a map listing pages no file can have (page numbers are 24
+// bits): that says nothing of where the table's pages went, and the rows it counts
+// are still read with it.
+TYPED_TEST(MovedPages, ARowReadAsAMapListingPagesNoFileHasLosesNoRows) {
+  SyntheticFile file = TypeParam::File();
+  TableLayout layout = TableLayout::Of(this->kJet4, kIdAndName);
+  layout.tdef.SetRowCount(10);
+  const std::vector<int> definition = layout.tdef.AddTo(file);
+  const int lastPage = file.pageCount() + 2;
+  layout.rows.AddDataPages(file, static_cast<uint32_t>(lastPage), IdAndNameRows(layout, this->kJet4, 10, u"Row "),
+                           10, {});
+  const uint32_t farAway = 0x70000000;
+  const int mapPage = TdefBuilder::AddMapPage(file, {TdefBuilder::InlineMapRow(farAway, {int(farAway) + 3}, 8)});
+  layout.tdef.SetOwnedPagesMap(TdefBuilder::MapField(mapPage, 0)).WriteTo(file, definition);
+  ASSERT_EQ(layout.rows.AddDataPage(file, 0, {}), lastPage);
+
+  TempDir dir;
+  file.Write(dir / "moved.mdb");
+  size_t rows = 0;
+  for (const recovery::ListedTable& listed : recovery::ReadAdvanced(dir / "moved.mdb")) {
+    if (listed.tdefPage == definition.front()) rows = listed.rows.size();
+  }
+  EXPECT_EQ(rows, 10u);
+}
+
 // A definition lying elsewhere than the page a table's pages name takes them only
 // on evidence that it moved with its rows: its map lists their pages, it counts as
 // many rows, or they hold all its columns. Rows of a narrower table whose definition
