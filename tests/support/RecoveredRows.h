@@ -88,11 +88,10 @@ size_t RecoveredRows(const std::vector<IntactTable>& intact, const Listing& list
 // listed twice count twice; a page no intact definition moved to invents them all.
 RowTally Tally(const IntactReading& intact, const Listing& listing, const std::function<size_t(size_t)>& placeOf = {});
 
-// How many of the `expected` rows appear in `found`, each found row matching once.
+// ExactMatches of rows sorted already (a large table held against every intact table
+// of its width sorts once).
 template <class R>
-size_t ExactMatches(std::vector<R> expected, std::vector<R> found) {
-  std::sort(expected.begin(), expected.end());
-  std::sort(found.begin(), found.end());
+size_t SortedMatches(const std::vector<R>& expected, const std::vector<R>& found) {
   size_t matches = 0;
   for (auto e = expected.begin(), f = found.begin(); e != expected.end() && f != found.end();) {
     if (*e < *f) {
@@ -104,6 +103,14 @@ size_t ExactMatches(std::vector<R> expected, std::vector<R> found) {
     }
   }
   return matches;
+}
+
+// How many of the `expected` rows appear in `found`, each found row matching once.
+template <class R>
+size_t ExactMatches(std::vector<R> expected, std::vector<R> found) {
+  std::sort(expected.begin(), expected.end());
+  std::sort(found.begin(), found.end());
+  return SortedMatches(expected, found);
 }
 
 // How many rows of `found` are no row of `expected`, or repeat one beyond the times

@@ -55,22 +55,6 @@ std::vector<SavedRow> Sorted(std::vector<SavedRow> rows) {
   return rows;
 }
 
-// ExactMatches of rows sorted already (a large table is held against every intact
-// table of its width).
-size_t SortedMatches(const std::vector<SavedRow>& expected, const std::vector<SavedRow>& found) {
-  size_t matches = 0;
-  for (auto e = expected.begin(), f = found.begin(); e != expected.end() && f != found.end();) {
-    if (*e < *f) {
-      ++e;
-    } else if (*f < *e) {
-      ++f;
-    } else {
-      ++matches, ++e, ++f;
-    }
-  }
-  return matches;
-}
-
 std::string QuotedName(const std::string& name) {
   std::string quoted = "\"";
   for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
